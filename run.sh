@@ -1,0 +1,16 @@
+#!/bin/bash
+# Installs what is missing, builds the program and starts it under Wine (on the current
+# display, or on an Xvfb started for it when there is none). Arguments go to the program.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+"$root/tools/install-deps.sh"
+"$root/tools/build.sh" i686
+"$root/tools/wine-prefix.sh"
+source "$root/tools/wine-env.sh"
+source "$root/tools/display.sh"
+if [ -z "${DISPLAY:-}" ]; then
+  trap 'vb_stop_display' EXIT
+  vb_start_display
+  echo "Started on the Xvfb display $DISPLAY"
+fi
+wine "$root/build/i686/verbantine.exe" "$@"

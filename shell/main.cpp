@@ -1,0 +1,2 @@
+#include "framework/base.h"
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return 0; }

@@ -1,0 +1,27 @@
+# Sourced: starts an Xvfb display with the openbox window manager and exports DISPLAY.
+# vb_stop_display ends both by their pids.
+VB_XVFB_PID=""
+VB_WM_PID=""
+vb_start_display() {
+  local n=90
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  VB_XVFB_PID=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 1 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  openbox >/dev/null 2>&1 &
+  VB_WM_PID=$!
+  for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+}
+vb_stop_display() {
+  if [ -n "$VB_WM_PID" ]; then kill "$VB_WM_PID" 2>/dev/null || true; wait "$VB_WM_PID" 2>/dev/null || true; fi
+  if [ -n "$VB_XVFB_PID" ]; then kill "$VB_XVFB_PID" 2>/dev/null || true; wait "$VB_XVFB_PID" 2>/dev/null || true; fi
+  VB_WM_PID=""
+  VB_XVFB_PID=""
+}
