@@ -13,4 +13,4 @@ if [ -z "${DISPLAY:-}" ]; then
   vb_start_display
   echo "Started on the Xvfb display $DISPLAY"
 fi
-wine "$root/build/i686/verbantine.exe" "$@"
+wine "$VB_BUILD_ROOT/i686/verbantine.exe" "$@"

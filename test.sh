@@ -10,4 +10,4 @@ source "$root/tools/wine-env.sh"
 source "$root/tools/display.sh"
 trap 'wineserver -k 2>/dev/null || true; vb_stop_display' EXIT
 vb_start_display
-ctest --test-dir "$root/build/i686" --output-on-failure -j "$(nproc)" "$@"
+ctest --test-dir "$VB_BUILD_ROOT/i686" --output-on-failure -j "$(nproc)" "$@"
