@@ -25,8 +25,6 @@ CString AfxGetAppName() {
 }
 
 int VbMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
-    if ((type & MB_ICONMASK) == 0)
-        type |= MB_ICONEXCLAMATION;
     CString title = (caption && *caption) ? CString(caption) : AfxGetAppName();
     CString body(text);
     if (Handler())
@@ -35,6 +33,8 @@ int VbMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT t
 }
 
 int AfxMessageBox(const wchar_t* text, UINT type, UINT /*helpId*/) {
+    if ((type & MB_ICONMASK) == 0)
+        type |= MB_ICONEXCLAMATION;
     HWND owner = GetActiveWindow();
     return VbMessageBox(owner, text, nullptr, type);
 }

@@ -108,7 +108,19 @@ void SetupPathsFrom(const CString& programPath, const CString& arguments,
     g_strSoundsFolder = g_strProgramFolder + L"sounds\\";
 }
 
+namespace {
+void (*g_setupOverride)() = nullptr;
+}
+
+void SetSetupPathsOverride(void (*setup)()) {
+    g_setupOverride = setup;
+}
+
 void SetupPaths() {
+    if (g_setupOverride) {
+        g_setupOverride();
+        return;
+    }
     const CString programPath = ModulePath();
     const CString programFolder = programPath.Left(programPath.ReverseFind(L'\\') + 1);
 

@@ -7,6 +7,9 @@
 // command-line switches of this process. Called once at start-up.
 void SetupPaths();
 
+// Replaces what SetupPaths does (tests give their own folders); null restores it.
+void SetSetupPathsOverride(void (*setup)());
+
 // The same from a given program path and command-line tail; the per-user folders are the
 // given ones (each with a trailing backslash).
 void SetupPathsFrom(const CString& programPath, const CString& arguments,

@@ -17,4 +17,6 @@ CString CommandLineTail(const wchar_t* fullCommandLine) {
     return CString(p);
 }
 
-CString ProgramArguments() { return CommandLineTail(GetCommandLineW()); }
+CString ProgramArguments() {
+    return CommandLineTail(GetCommandLineW());
+}

@@ -10,9 +10,9 @@ CString GetLangText(const wchar_t* section, const wchar_t* key, const wchar_t* e
     if (maxChars < 1)
         maxChars = 1;
     std::vector<wchar_t> buffer(static_cast<size_t>(maxChars), L'\0');
-    DWORD n = GetPrivateProfileStringW(section, key, englishDefault ? englishDefault : L"",
-                                       buffer.data(), static_cast<DWORD>(maxChars),
-                                       g_strLanguageFile);
+    DWORD n =
+        GetPrivateProfileStringW(section, key, englishDefault ? englishDefault : L"", buffer.data(),
+                                 static_cast<DWORD>(maxChars), g_strLanguageFile);
     return CString(buffer.data(), static_cast<int>(n));
 }
 

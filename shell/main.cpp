@@ -1,2 +1,5 @@
-#include "framework/base.h"
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return 0; }
+#include "framework/app.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int show) {
+    return AfxWinMain(instance, commandLine, show);
+}

@@ -17,9 +17,9 @@ CString ReadSettingText(const wchar_t* section, const wchar_t* key, const wchar_
     if (bufferChars < 1)
         bufferChars = 1;
     std::vector<wchar_t> buffer(static_cast<size_t>(bufferChars), L'\0');
-    DWORD n = GetPrivateProfileStringW(section, key, defaultValue ? defaultValue : L"",
-                                       buffer.data(), static_cast<DWORD>(bufferChars),
-                                       g_strSettingsFile);
+    DWORD n =
+        GetPrivateProfileStringW(section, key, defaultValue ? defaultValue : L"", buffer.data(),
+                                 static_cast<DWORD>(bufferChars), g_strSettingsFile);
     return CString(buffer.data(), static_cast<int>(n));
 }
 

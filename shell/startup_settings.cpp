@@ -5,10 +5,12 @@
 #include <ctime>
 
 namespace {
-int64_t SystemUnixTime() { return static_cast<int64_t>(_time64(nullptr)); }
+int64_t SystemUnixTime() {
+    return static_cast<int64_t>(_time64(nullptr));
+}
 int64_t (*g_timeSource)() = SystemUnixTime;
 
-const wchar_t kCounterKey[] = L"Harrowind\\Verbantine";
+CString g_counterKey = L"Harrowind\\Verbantine";
 const wchar_t kCounterValue[] = L"runs";
 } // namespace
 
@@ -33,7 +35,7 @@ unsigned IncrementStartCounter() {
         ERROR_SUCCESS)
         return 1;
     HKEY key = nullptr;
-    if (RegCreateKeyExW(software, kCounterKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+    if (RegCreateKeyExW(software, g_counterKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
                         KEY_READ | KEY_WRITE, nullptr, &key, nullptr) == ERROR_SUCCESS) {
         DWORD type = 0;
         DWORD value = 0;
@@ -51,6 +53,10 @@ unsigned IncrementStartCounter() {
     }
     RegCloseKey(software);
     return runs;
+}
+
+void SetStartCounterKey(const wchar_t* subKey) {
+    g_counterKey = subKey ? subKey : L"Harrowind\\Verbantine";
 }
 
 int DefaultLastBackupDate() {
@@ -72,6 +78,10 @@ bool IsAutomaticBackupDue(int64_t now, uint32_t last, int days) {
     return (now - lastTime) / 86400 >= days;
 }
 
-int64_t CurrentUnixTime() { return g_timeSource(); }
+int64_t CurrentUnixTime() {
+    return g_timeSource();
+}
 
-void SetCurrentTimeSource(int64_t (*source)()) { g_timeSource = source ? source : SystemUnixTime; }
+void SetCurrentTimeSource(int64_t (*source)()) {
+    g_timeSource = source ? source : SystemUnixTime;
+}

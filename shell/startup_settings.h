@@ -18,6 +18,10 @@ CString ResolveDatabasePath(const CString& configured, const wchar_t* textFileNa
 // registry key that cannot be opened or created counts as 0 before the increment.
 unsigned IncrementStartCounter();
 
+// The key below HKEY_CURRENT_USER\Software that holds the counter ("Harrowind\Verbantine");
+// tests point it elsewhere.
+void SetStartCounterKey(const wchar_t* subKey);
+
 // The default of [stat] LastBackupDate: 6 November 1980, 22:30:23 local time.
 int DefaultLastBackupDate();
 

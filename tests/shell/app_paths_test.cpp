@@ -43,24 +43,24 @@ TEST_P(SwitchTableTest, AppliesSwitchesInTableOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, SwitchTableTest,
-    testing::Values(
-        SwitchCase{L"verbantine.exe", L"", L"APP\\verbantine.cfg", L"", L"", false},
-        SwitchCase{L"verbantine.exe", L"-a", L"PROG\\verbantine.cfg", L"", L"", true},
-        SwitchCase{L"verbantine.exe", L"x-a y", L"APP\\verbantine.cfg", L"", L"", false},
-        SwitchCase{L"verbantine.exe", L"-b", L"PROG\\verbantine.cfg", L"PROG\\Common.db",
-                   L"PROG\\Local.db", true},
-        SwitchCase{L"verbantine.exe", L"/x -portable", L"PROG\\verbantine.cfg",
-                   L"PROG\\Common.db", L"PROG\\Local.db", true},
-        SwitchCase{L"verbantine-portable.exe", L"", L"PROG\\verbantine.cfg", L"PROG\\Common.db",
-                   L"PROG\\Local.db", true},
-        SwitchCase{L"verbantine.exe", L"-s=D:\\x.cfg -a", L"D:\\x.cfg", L"", L"", true},
-        SwitchCase{L"verbantine.exe", L"-a -s=D:\\x.cfg", L"D:\\x.cfg", L"", L"", true},
-        SwitchCase{L"verbantine.exe", L"-b -c=D:\\c.db", L"PROG\\verbantine.cfg", L"D:\\c.db",
-                   L"PROG\\Local.db", true},
-        SwitchCase{L"verbantine.exe", L"-l=E:\\l.db -c=C:\\my db.db", L"APP\\verbantine.cfg",
-                   L"C:\\my", L"E:\\l.db", true},
-        SwitchCase{L"verbantine.exe", L"-S=D:\\x.cfg -A", L"APP\\verbantine.cfg", L"", L"",
-                   false}));
+    testing::Values(SwitchCase{L"verbantine.exe", L"", L"APP\\verbantine.cfg", L"", L"", false},
+                    SwitchCase{L"verbantine.exe", L"-a", L"PROG\\verbantine.cfg", L"", L"", true},
+                    SwitchCase{L"verbantine.exe", L"x-a y", L"APP\\verbantine.cfg", L"", L"",
+                               false},
+                    SwitchCase{L"verbantine.exe", L"-b", L"PROG\\verbantine.cfg",
+                               L"PROG\\Common.db", L"PROG\\Local.db", true},
+                    SwitchCase{L"verbantine.exe", L"/x -portable", L"PROG\\verbantine.cfg",
+                               L"PROG\\Common.db", L"PROG\\Local.db", true},
+                    SwitchCase{L"verbantine-portable.exe", L"", L"PROG\\verbantine.cfg",
+                               L"PROG\\Common.db", L"PROG\\Local.db", true},
+                    SwitchCase{L"verbantine.exe", L"-s=D:\\x.cfg -a", L"D:\\x.cfg", L"", L"", true},
+                    SwitchCase{L"verbantine.exe", L"-a -s=D:\\x.cfg", L"D:\\x.cfg", L"", L"", true},
+                    SwitchCase{L"verbantine.exe", L"-b -c=D:\\c.db", L"PROG\\verbantine.cfg",
+                               L"D:\\c.db", L"PROG\\Local.db", true},
+                    SwitchCase{L"verbantine.exe", L"-l=E:\\l.db -c=C:\\my db.db",
+                               L"APP\\verbantine.cfg", L"C:\\my", L"E:\\l.db", true},
+                    SwitchCase{L"verbantine.exe", L"-S=D:\\x.cfg -A", L"APP\\verbantine.cfg", L"",
+                               L"", false}));
 
 TEST(SetupPathsTest, CreatesProductAndCacheFolders) {
     TempFolder root;

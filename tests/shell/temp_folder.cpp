@@ -6,8 +6,7 @@ TempFolder::TempFolder() {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     static unsigned counter = 0;
-    m_path.Format(L"%svbtest-%lu-%lu-%u\\", temp, GetCurrentProcessId(), GetTickCount(),
-                  ++counter);
+    m_path.Format(L"%svbtest-%lu-%lu-%u\\", temp, GetCurrentProcessId(), GetTickCount(), ++counter);
     CreateDirectoryW(m_path, nullptr);
 }
 

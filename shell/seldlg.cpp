@@ -1,0 +1,178 @@
+#include "shell/seldlg.h"
+
+#include "engine/engine_globals.h"
+#include "framework/ddx.h"
+#include "res/resource.h"
+#include "shell/command_line.h"
+#include "shell/globals.h"
+#include "shell/lang_text.h"
+#include "shell/settings_file.h"
+#include "shell/windows_version.h"
+
+#include <cstdlib>
+
+CSelDlg* g_pSelDlg = nullptr;
+
+namespace {
+// Smallest size the dialog can be dragged to, in pixels.
+constexpr int kMinWidth = 180;
+constexpr int kMinHeight = 200;
+} // namespace
+
+BEGIN_MESSAGE_MAP(CSelDlg, CDialog)
+ON_WM_SIZE()
+ON_WM_SIZING()
+ON_WM_WINDOWPOSCHANGING()
+ON_MESSAGE(WM_QUIT_PROGRAM, OnQuit)
+END_MESSAGE_MAP()
+
+CSelDlg::CSelDlg() : CDialog(IDD_SELDLG, nullptr) {
+    m_hSmallIcon =
+        static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME),
+                                      IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+    m_bVistaOrLater = IsVistaOrLater();
+    m_bWindows2000OrOlder = IsWindows2000OrOlder();
+    g_hLastPastedItem = nullptr;
+    g_dwLastClipNotifyTick = 0;
+    g_bClipCaptureArmed = false;
+}
+
+CSelDlg::~CSelDlg() {
+    if (m_hSmallIcon)
+        DestroyIcon(m_hSmallIcon);
+}
+
+void CSelDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_EDIT_SEARCH, m_editSearch);
+    DDX_Control(pDX, IDC_CHECK_HIDE_AFTER, m_checkHideWindowAfter);
+    DDX_Control(pDX, IDC_TREE, m_tree);
+    DDX_Check(pDX, IDC_CHECK_HIDE_AFTER, m_bHideWindowAfter);
+}
+
+BOOL CSelDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+
+    HICON bigIcon =
+        static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME),
+                                      IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR | LR_SHARED));
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon));
+    SetWindowText(kSelDlgTitle);
+    srand(GetTickCount());
+    g_pSelDlg = this;
+
+    LoadSettingsAndInit();
+
+    m_monitorInfo.cbSize = sizeof(MONITORINFO);
+    GetMonitorInfoW(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &m_monitorInfo);
+
+    SetupControls();
+
+    const int itemHeight = static_cast<int>(m_tree.GetItemHeight());
+    m_tree.SetItemHeight(static_cast<SHORT>(static_cast<int>(itemHeight * 1.3)));
+
+    if (ProgramArguments() == L"/Restart")
+        PostMessage(WM_HOTKEY, IDHOT_OPEN_MAIN_WINDOW, 0);
+    return TRUE;
+}
+
+void CSelDlg::SetupControls() {
+    LoadPlacement();
+    LayoutControls();
+    m_tree.SetFocus();
+    m_checkHideWindowAfter.SetWindowText(GetLangText(L"main", L"53", L"And Close", 255));
+}
+
+void CSelDlg::LayoutControls() {
+    RECT rc;
+    GetClientRect(&rc);
+    const int l = rc.left, t = rc.top, r = rc.right, b = rc.bottom;
+    auto place = [this](int id, int x, int y, int cx, int cy) {
+        if (HWND control = ::GetDlgItem(m_hWnd, id))
+            ::MoveWindow(control, x, y, cx, cy, TRUE);
+    };
+    place(IDC_CHECK_HIDE_AFTER, l + 5, b - 25, 100, 20);
+    place(IDC_TOOLBAR, r - 71, b - 25, 66, 20);
+    place(IDC_EDIT_SEARCH, l + 5, b - 52, (r - l) - 30, 20);
+    place(IDC_SEARCH_TOOLBAR, r - 22, b - 52, 22, 20);
+    const bool searchVisible =
+        (::GetWindowLongW(::GetDlgItem(m_hWnd, IDC_EDIT_SEARCH), GWL_STYLE) & WS_VISIBLE) != 0;
+    if (searchVisible)
+        place(IDC_TREE, l, t, r - l, (b - 59) - t);
+    else
+        place(IDC_TREE, l, t, r - l, b - t);
+}
+
+void CSelDlg::LoadPlacement() {
+    int x = ReadSettingInt(L"Main", L"SelDlgX", 100);
+    int y = ReadSettingInt(L"Main", L"SelDlgY", 100);
+    const int width = ReadSettingInt(L"Main", L"SelDlgWidth", 300);
+    const int height = ReadSettingInt(L"Main", L"SelDlgHeight", 450);
+    g_bSelDlgMaximized = ReadSettingInt(L"Main", L"MAXIMIZED", 0) != 0;
+
+    const int vx = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int vy = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const bool offScreen = x < vx || x > vx + GetSystemMetrics(SM_CXVIRTUALSCREEN) || y < vy ||
+                           y > vy + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    if (offScreen) {
+        MONITORINFO info = {};
+        info.cbSize = sizeof(info);
+        GetMonitorInfoW(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &info);
+        RECT work = info.rcWork;
+        if (work.right - work.left == 0 || work.bottom - work.top == 0) {
+            GetMonitorInfoW(MonitorFromPoint(POINT{10, 10}, MONITOR_DEFAULTTOPRIMARY), &info);
+            work = info.rcWork;
+        }
+        x = work.left + ((work.right - work.left) - width) / 2;
+        y = work.top + ((work.bottom - work.top) - height) / 2;
+    }
+
+    // While the dialog may not show, the placement is written hidden: writing it with a
+    // show command would show (and under Wine activate) the window.
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof(placement);
+    GetWindowPlacement(&placement);
+    placement.flags = 0;
+    placement.rcNormalPosition = RECT{x, y, x + width, y + height};
+    if (!m_bMayShow)
+        placement.showCmd = SW_HIDE;
+    else
+        placement.showCmd = g_bSelDlgMaximized ? SW_MAXIMIZE : SW_SHOWNORMAL;
+    SetWindowPlacement(&placement);
+
+    SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void CSelDlg::OnSize(UINT nType, int cx, int cy) {
+    CDialog::OnSize(nType, cx, cy);
+    if (m_tree.GetSafeHwnd()) {
+        LayoutControls();
+        Invalidate();
+    }
+    if (IsWindowVisible()) {
+        if (nType == SIZE_MAXIMIZED)
+            g_bSelDlgMaximized = true;
+        else if (nType == SIZE_RESTORED)
+            g_bSelDlgMaximized = false;
+    }
+}
+
+void CSelDlg::OnSizing(UINT fwSide, LPRECT pRect) {
+    if (pRect->right - pRect->left < kMinWidth)
+        pRect->right = pRect->left + kMinWidth;
+    if (pRect->bottom - pRect->top < kMinHeight)
+        pRect->bottom = pRect->top + kMinHeight;
+    CDialog::OnSizing(fwSide, pRect);
+}
+
+void CSelDlg::OnWindowPosChanging(WINDOWPOS* lpwndpos) {
+    if (!m_bMayShow)
+        lpwndpos->flags &= ~SWP_SHOWWINDOW;
+    CDialog::OnWindowPosChanging(lpwndpos);
+}
+
+LRESULT CSelDlg::OnQuit(WPARAM, LPARAM) {
+    CDialog::OnOK();
+    return 1;
+}

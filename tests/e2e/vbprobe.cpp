@@ -1,0 +1,559 @@
+// vbprobe: a small console program that the end-to-end tests run under Wine to look at what
+// only a Windows program can see: windows, the foreground, notepad's text, the clipboard,
+// message boxes. Each command prints its result on stdout as UTF-8 and exits with 0 on
+// success, 1 when the thing looked for is not there (or a wait ran out), 2 on a usage error.
+//
+// Window records are one line each, fields separated by tabs:
+//   hwnd=<decimal> pid=<decimal> visible=<0|1> foreground=<0|1> class=<class> title=<title>
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kNotFound = 1;
+constexpr int kUsage = 2;
+constexpr DWORD kPollMs = 50;
+
+std::string ToUtf8(const std::wstring& text) {
+    if (text.empty())
+        return std::string();
+    int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                   nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], size,
+                        nullptr, nullptr);
+    return out;
+}
+
+// Raw bytes to stdout: no text-mode translation, so CR LF inside texts arrive as they are.
+void Print(const std::string& bytes) {
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD written = 0;
+        DWORD chunk = static_cast<DWORD>(bytes.size() - done);
+        if (!WriteFile(out, bytes.data() + done, chunk, &written, nullptr) || written == 0)
+            return;
+        done += written;
+    }
+}
+
+void Print(const std::wstring& text) { Print(ToUtf8(text)); }
+
+void PrintError(const std::wstring& text) {
+    std::string bytes = ToUtf8(text + L"\n");
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()),
+              &written, nullptr);
+}
+
+// A number in decimal or with 0x in front; negative values are allowed for LPARAM.
+bool ParseNumber(const std::wstring& text, long long& value) {
+    if (text.empty())
+        return false;
+    wchar_t* end = nullptr;
+    value = std::wcstoll(text.c_str(), &end, 0);
+    return end != nullptr && *end == L'\0';
+}
+
+std::wstring WindowText(HWND hwnd) {
+    // WM_GETTEXT works across processes for any window (GetWindowText does not read the text
+    // of another process's controls).
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
+        return std::wstring();
+    std::vector<wchar_t> buffer(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(&buffer[0]),
+                             SMTO_ABORTIFHUNG, 2000, &copied))
+        return std::wstring();
+    return std::wstring(&buffer[0], copied);
+}
+
+std::wstring ClassName(HWND hwnd) {
+    wchar_t name[256] = {};
+    GetClassNameW(hwnd, name, 256);
+    return name;
+}
+
+std::wstring TopLevelTitle(HWND hwnd) {
+    wchar_t title[1024] = {};
+    GetWindowTextW(hwnd, title, 1024);
+    return title;
+}
+
+// Tabs and line breaks inside a field would break the record format.
+std::wstring Field(std::wstring text) {
+    for (auto& c : text) {
+        if (c == L'\t' || c == L'\r' || c == L'\n')
+            c = L' ';
+    }
+    return text;
+}
+
+std::wstring WindowRecord(HWND hwnd) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    bool visible = (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
+    std::wstring record = L"hwnd=" + std::to_wstring(reinterpret_cast<UINT_PTR>(hwnd));
+    record += L"\tpid=" + std::to_wstring(pid);
+    record += L"\tvisible=" + std::wstring(visible ? L"1" : L"0");
+    record += L"\tforeground=" + std::wstring(GetForegroundWindow() == hwnd ? L"1" : L"0");
+    record += L"\tclass=" + Field(ClassName(hwnd));
+    record += L"\ttitle=" + Field(TopLevelTitle(hwnd));
+    return record + L"\n";
+}
+
+struct TopLevelQuery {
+    const wchar_t* title = nullptr;     // exact title, or null for any
+    const wchar_t* className = nullptr; // exact class, or null for any
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectTopLevel(HWND hwnd, LPARAM param) {
+    auto* query = reinterpret_cast<TopLevelQuery*>(param);
+    if (query->title && TopLevelTitle(hwnd) != query->title)
+        return TRUE;
+    if (query->className && ClassName(hwnd) != query->className)
+        return TRUE;
+    query->found.push_back(hwnd);
+    return TRUE;
+}
+
+// Top-level windows, hidden ones included, in z-order.
+std::vector<HWND> TopLevelWindows(const wchar_t* title, const wchar_t* className) {
+    TopLevelQuery query;
+    query.title = title;
+    query.className = className;
+    EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&query));
+    return query.found;
+}
+
+struct ChildQuery {
+    const wchar_t* className = nullptr;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectChild(HWND hwnd, LPARAM param) {
+    auto* query = reinterpret_cast<ChildQuery*>(param);
+    if (!query->className || ClassName(hwnd) == query->className)
+        query->found.push_back(hwnd);
+    return TRUE;
+}
+
+std::vector<HWND> Children(HWND parent, const wchar_t* className) {
+    ChildQuery query;
+    query.className = className;
+    EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&query));
+    return query.found;
+}
+
+// ---- windows ----
+
+int CmdFindWindow(const std::wstring& title) {
+    HWND hwnd = FindWindowW(nullptr, title.c_str());
+    if (!hwnd)
+        return kNotFound;
+    Print(WindowRecord(hwnd));
+    return kOk;
+}
+
+int CmdWindows(const std::wstring& title) {
+    std::vector<HWND> windows = TopLevelWindows(title.empty() ? nullptr : title.c_str(), nullptr);
+    for (HWND hwnd : windows)
+        Print(WindowRecord(hwnd));
+    return windows.empty() ? kNotFound : kOk;
+}
+
+int CmdWaitWindow(const std::wstring& title, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (HWND hwnd = FindWindowW(nullptr, title.c_str())) {
+            Print(WindowRecord(hwnd));
+            return kOk;
+        }
+        if (GetTickCount() - start >= timeoutMs)
+            return kNotFound;
+        Sleep(kPollMs);
+    }
+}
+
+int CmdWaitGone(const std::wstring& title, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    while (FindWindowW(nullptr, title.c_str())) {
+        if (GetTickCount() - start >= timeoutMs) {
+            Print(L"still there\n");
+            return kNotFound;
+        }
+        Sleep(kPollMs);
+    }
+    return kOk;
+}
+
+// The foreground window's record, then the window with the keyboard focus in its thread.
+int CmdForeground() {
+    HWND hwnd = GetForegroundWindow();
+    if (!hwnd) {
+        Print(L"hwnd=0\n");
+        return kNotFound;
+    }
+    Print(WindowRecord(hwnd));
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(hwnd, nullptr), &info) && info.hwndFocus) {
+        Print(L"focus=" + std::to_wstring(reinterpret_cast<UINT_PTR>(info.hwndFocus)) +
+              L"\tclass=" + Field(ClassName(info.hwndFocus)) + L"\n");
+    }
+    return kOk;
+}
+
+int CmdNotepadText() {
+    std::vector<HWND> notepads = TopLevelWindows(nullptr, L"Notepad");
+    if (notepads.empty()) {
+        PrintError(L"no window of class Notepad");
+        return kNotFound;
+    }
+    HWND edit = FindWindowExW(notepads.front(), nullptr, L"Edit", nullptr);
+    if (!edit) {
+        PrintError(L"notepad has no Edit child");
+        return kNotFound;
+    }
+    Print(WindowText(edit));
+    return kOk;
+}
+
+int CmdMessage(bool send, const std::wstring& title, const std::wstring& msgText,
+               const std::wstring& wText, const std::wstring& lText) {
+    long long msg = 0, wParam = 0, lParam = 0;
+    if (!ParseNumber(msgText, msg) || !ParseNumber(wText, wParam) || !ParseNumber(lText, lParam)) {
+        PrintError(L"MSG, WPARAM and LPARAM are numbers");
+        return kUsage;
+    }
+    HWND hwnd = FindWindowW(nullptr, title.c_str());
+    if (!hwnd) {
+        PrintError(L"no window titled " + title);
+        return kNotFound;
+    }
+    if (!send) {
+        return PostMessageW(hwnd, static_cast<UINT>(msg), static_cast<WPARAM>(wParam),
+                            static_cast<LPARAM>(lParam))
+                   ? kOk
+                   : kNotFound;
+    }
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(hwnd, static_cast<UINT>(msg), static_cast<WPARAM>(wParam),
+                             static_cast<LPARAM>(lParam), SMTO_ABORTIFHUNG, 10000, &result)) {
+        PrintError(L"SendMessageTimeout failed");
+        return kNotFound;
+    }
+    Print(std::to_wstring(static_cast<long long>(static_cast<LONG_PTR>(result))) + L"\n");
+    return kOk;
+}
+
+// Ends the processes that own the given top-level windows; prints their process ids.
+int TerminateOwners(const std::vector<HWND>& windows) {
+    std::vector<DWORD> done;
+    for (HWND hwnd : windows) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(hwnd, &pid);
+        if (pid == 0 || pid == GetCurrentProcessId())
+            continue;
+        bool seen = false;
+        for (DWORD d : done)
+            seen = seen || d == pid;
+        if (seen)
+            continue;
+        done.push_back(pid);
+        if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)) {
+            if (TerminateProcess(process, 1))
+                WaitForSingleObject(process, 5000);
+            CloseHandle(process);
+            Print(std::to_wstring(pid) + L"\n");
+        }
+    }
+    return done.empty() ? kNotFound : kOk;
+}
+
+// ---- message boxes ----
+
+// Visible dialog windows (class "#32770"), optionally with an exact title. Hidden dialogs, such
+// as a program's permanent hidden dialog window, are not message boxes.
+std::vector<HWND> VisibleDialogs(const std::wstring& title) {
+    std::vector<HWND> dialogs;
+    for (HWND hwnd : TopLevelWindows(title.empty() ? nullptr : title.c_str(), L"#32770")) {
+        if (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE)
+            dialogs.push_back(hwnd);
+    }
+    return dialogs;
+}
+
+// Each dialog: its record, then "text=" lines of its static controls, then "button=<id>\t<text>".
+void PrintDialog(HWND dialog) {
+    Print(WindowRecord(dialog));
+    for (HWND child : Children(dialog, nullptr)) {
+        std::wstring cls = ClassName(child);
+        std::wstring text = WindowText(child);
+        int id = GetDlgCtrlID(child);
+        if (_wcsicmp(cls.c_str(), L"Static") == 0) {
+            if (!text.empty())
+                Print(L"text=" + Field(text) + L"\n");
+        } else if (_wcsicmp(cls.c_str(), L"Button") == 0) {
+            Print(L"button=" + std::to_wstring(id) + L"\t" + Field(text) + L"\n");
+        }
+    }
+}
+
+int CmdMessageBox(const std::wstring& title) {
+    std::vector<HWND> dialogs = VisibleDialogs(title);
+    for (HWND dialog : dialogs)
+        PrintDialog(dialog);
+    return dialogs.empty() ? kNotFound : kOk;
+}
+
+int CmdWaitMessageBox(DWORD timeoutMs, const std::wstring& title) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        std::vector<HWND> dialogs = VisibleDialogs(title);
+        if (!dialogs.empty()) {
+            for (HWND dialog : dialogs)
+                PrintDialog(dialog);
+            return kOk;
+        }
+        if (GetTickCount() - start >= timeoutMs)
+            return kNotFound;
+        Sleep(kPollMs);
+    }
+}
+
+// Presses the button with the given id in the first visible dialog that has one.
+int CmdMessageBoxAnswer(const std::wstring& idText, const std::wstring& title) {
+    long long id = 0;
+    if (!ParseNumber(idText, id)) {
+        PrintError(L"ID is a number");
+        return kUsage;
+    }
+    for (HWND dialog : VisibleDialogs(title)) {
+        HWND button = GetDlgItem(dialog, static_cast<int>(id));
+        if (!button)
+            continue;
+        // WM_COMMAND with BN_CLICKED is what a click makes the dialog receive; BM_CLICK would
+        // depend on the button getting mouse messages.
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(button));
+        Print(WindowRecord(dialog));
+        return kOk;
+    }
+    PrintError(L"no visible dialog with a control " + idText);
+    return kNotFound;
+}
+
+// ---- clipboard ----
+
+// Another process may hold the clipboard open for a moment: retry for up to two seconds.
+bool OpenClipboardRetrying(HWND owner) {
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        if (OpenClipboard(owner))
+            return true;
+        Sleep(kPollMs);
+    }
+    return false;
+}
+
+int CmdClipGet() {
+    if (!OpenClipboardRetrying(nullptr)) {
+        PrintError(L"OpenClipboard failed");
+        return kNotFound;
+    }
+    int rc = kNotFound;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+            size_t limit = GlobalSize(data) / sizeof(wchar_t);
+            size_t length = 0;
+            while (length < limit && text[length] != L'\0')
+                ++length;
+            Print(std::wstring(text, length));
+            GlobalUnlock(data);
+            rc = kOk;
+        }
+    }
+    CloseClipboard();
+    return rc;
+}
+
+// Opened without an owner window, the clipboard has no owner after EmptyClipboard: no other
+// process waits for this one to answer clipboard messages, and the data stays after it exits.
+int CmdClipSet(const std::wstring& text) {
+    if (!OpenClipboardRetrying(nullptr)) {
+        PrintError(L"OpenClipboard failed");
+        return kNotFound;
+    }
+    int rc = kNotFound;
+    if (EmptyClipboard()) {
+        size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+        if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+            auto* target = static_cast<wchar_t*>(GlobalLock(memory));
+            memcpy(target, text.c_str(), bytes);
+            GlobalUnlock(memory);
+            if (SetClipboardData(CF_UNICODETEXT, memory))
+                rc = kOk;
+            else
+                GlobalFree(memory);
+        }
+    }
+    CloseClipboard();
+    if (rc != kOk)
+        PrintError(L"setting the clipboard failed");
+    return rc;
+}
+
+int CmdClipClear() {
+    if (!OpenClipboardRetrying(nullptr))
+        return kNotFound;
+    BOOL emptied = EmptyClipboard();
+    CloseClipboard();
+    return emptied ? kOk : kNotFound;
+}
+
+std::wstring FormatName(UINT format) {
+    static const struct {
+        UINT id;
+        const wchar_t* name;
+    } standard[] = {
+        {CF_TEXT, L"CF_TEXT"},
+        {CF_BITMAP, L"CF_BITMAP"},
+        {CF_METAFILEPICT, L"CF_METAFILEPICT"},
+        {CF_SYLK, L"CF_SYLK"},
+        {CF_DIF, L"CF_DIF"},
+        {CF_TIFF, L"CF_TIFF"},
+        {CF_OEMTEXT, L"CF_OEMTEXT"},
+        {CF_DIB, L"CF_DIB"},
+        {CF_PALETTE, L"CF_PALETTE"},
+        {CF_PENDATA, L"CF_PENDATA"},
+        {CF_RIFF, L"CF_RIFF"},
+        {CF_WAVE, L"CF_WAVE"},
+        {CF_UNICODETEXT, L"CF_UNICODETEXT"},
+        {CF_ENHMETAFILE, L"CF_ENHMETAFILE"},
+        {CF_HDROP, L"CF_HDROP"},
+        {CF_LOCALE, L"CF_LOCALE"},
+        {CF_DIBV5, L"CF_DIBV5"},
+    };
+    for (const auto& entry : standard) {
+        if (entry.id == format)
+            return entry.name;
+    }
+    wchar_t name[256] = {};
+    if (GetClipboardFormatNameW(format, name, 256) > 0)
+        return name;
+    return L"";
+}
+
+// One line per format: "<id>\t<name>".
+int CmdClipFormats() {
+    if (!OpenClipboardRetrying(nullptr)) {
+        PrintError(L"OpenClipboard failed");
+        return kNotFound;
+    }
+    int count = 0;
+    for (UINT format = EnumClipboardFormats(0); format != 0;
+         format = EnumClipboardFormats(format)) {
+        Print(std::to_wstring(format) + L"\t" + FormatName(format) + L"\n");
+        ++count;
+    }
+    CloseClipboard();
+    return count > 0 ? kOk : kNotFound;
+}
+
+void Usage() {
+    PrintError(L"usage: vbprobe COMMAND [ARGS]\n"
+               L"  find-window TITLE            first top-level window with the exact title\n"
+               L"  windows [TITLE]              every top-level window (with the title)\n"
+               L"  wait-window TITLE MS         poll until the window exists\n"
+               L"  wait-gone TITLE MS           poll until no window has the title\n"
+               L"  foreground                   the foreground window and its focus\n"
+               L"  notepad-text                 text of notepad's Edit child\n"
+               L"  post TITLE MSG WPARAM LPARAM PostMessage\n"
+               L"  send TITLE MSG WPARAM LPARAM SendMessage, prints the result\n"
+               L"  terminate TITLE              end the processes owning windows with the title\n"
+               L"  terminate-class CLASS        end the processes owning windows of the class\n"
+               L"  message-box [TITLE]          visible #32770 dialogs with texts and buttons\n"
+               L"  wait-msgbox MS [TITLE]       poll until a visible #32770 dialog exists\n"
+               L"  msgbox-answer ID [TITLE]     press the button ID of a visible dialog\n"
+               L"  clip-get                     CF_UNICODETEXT\n"
+               L"  clip-set TEXT                set CF_UNICODETEXT\n"
+               L"  clip-clear                   empty the clipboard\n"
+               L"  clip-formats                 formats on the clipboard: id and name");
+}
+
+bool ParseTimeout(const std::wstring& text, DWORD& timeoutMs) {
+    long long value = 0;
+    if (!ParseNumber(text, value) || value < 0)
+        return false;
+    timeoutMs = static_cast<DWORD>(value);
+    return true;
+}
+
+int Run(const std::vector<std::wstring>& args) {
+    if (args.empty()) {
+        Usage();
+        return kUsage;
+    }
+    const std::wstring& cmd = args[0];
+    const size_t n = args.size() - 1;
+    auto arg = [&args](size_t i) { return i < args.size() ? args[i] : std::wstring(); };
+    DWORD timeoutMs = 0;
+
+    if (cmd == L"find-window" && n == 1)
+        return CmdFindWindow(args[1]);
+    if (cmd == L"windows" && n <= 1)
+        return CmdWindows(arg(1));
+    if (cmd == L"wait-window" && n == 2 && ParseTimeout(args[2], timeoutMs))
+        return CmdWaitWindow(args[1], timeoutMs);
+    if (cmd == L"wait-gone" && n == 2 && ParseTimeout(args[2], timeoutMs))
+        return CmdWaitGone(args[1], timeoutMs);
+    if (cmd == L"foreground" && n == 0)
+        return CmdForeground();
+    if (cmd == L"notepad-text" && n == 0)
+        return CmdNotepadText();
+    if ((cmd == L"post" || cmd == L"send") && n == 4)
+        return CmdMessage(cmd == L"send", args[1], args[2], args[3], args[4]);
+    if (cmd == L"terminate" && n == 1)
+        return TerminateOwners(TopLevelWindows(args[1].c_str(), nullptr));
+    if (cmd == L"terminate-class" && n == 1)
+        return TerminateOwners(TopLevelWindows(nullptr, args[1].c_str()));
+    if (cmd == L"message-box" && n <= 1)
+        return CmdMessageBox(arg(1));
+    if (cmd == L"wait-msgbox" && (n == 1 || n == 2) && ParseTimeout(args[1], timeoutMs))
+        return CmdWaitMessageBox(timeoutMs, arg(2));
+    if (cmd == L"msgbox-answer" && (n == 1 || n == 2))
+        return CmdMessageBoxAnswer(args[1], arg(2));
+    if (cmd == L"clip-get" && n == 0)
+        return CmdClipGet();
+    if (cmd == L"clip-set" && n == 1)
+        return CmdClipSet(args[1]);
+    if (cmd == L"clip-clear" && n == 0)
+        return CmdClipClear();
+    if (cmd == L"clip-formats" && n == 0)
+        return CmdClipFormats();
+    Usage();
+    return kUsage;
+}
+
+} // namespace
+
+int wmain(int, wchar_t**) {
+    // The arguments as the process got them (Wine converts them from the Unix locale).
+    int count = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!argv)
+        return kUsage;
+    std::vector<std::wstring> args;
+    for (int i = 1; i < count; ++i)
+        args.emplace_back(argv[i]);
+    LocalFree(argv);
+    return Run(args);
+}

@@ -1,0 +1,231 @@
+#include "shell/app_paths.h"
+#include "shell/globals.h"
+#include "shell/seldlg.h"
+#include "shell/settings_file.h"
+#include "shell/startup_settings.h"
+#include "store/cppsqlite3.h"
+#include "store/path_tests.h"
+#include "res/resource.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+bool IsAutomaticBackupDueCase(int64_t now, int64_t last, int days) {
+    return IsAutomaticBackupDue(now, static_cast<uint32_t>(last), days);
+}
+
+TEST(BackupScheduleTest, DueAfterWholeDaysOrWhenTheClockWentBack) {
+    const int64_t day = 86400;
+    const int64_t now = 1800000000;
+    EXPECT_TRUE(IsAutomaticBackupDueCase(now, now - 3 * day, 3));
+    EXPECT_FALSE(IsAutomaticBackupDueCase(now, now - 3 * day + 1, 3));
+    EXPECT_TRUE(IsAutomaticBackupDueCase(now, now, 0));
+    EXPECT_TRUE(IsAutomaticBackupDueCase(now, now + 10, 3));
+    EXPECT_FALSE(IsAutomaticBackupDueCase(now, now, 3));
+}
+
+TEST(DatabasePathTest, ConvertsOnlyExactTxtEndings) {
+    g_strAppDataFolder = L"C:\\Users\\u\\AppData\\Roaming\\Verbantine\\";
+    struct Case {
+        const wchar_t* in;
+        const wchar_t* out;
+        bool converted;
+    } cases[] = {
+        {L"not_specified_path", L"C:\\Users\\u\\AppData\\Roaming\\Verbantine\\Local.db", true},
+        {L"D:\\data\\Texts.TXT", L"D:\\data\\Texts.db", true},
+        {L"D:\\data\\Texts.txt", L"D:\\data\\Texts.db", true},
+        {L"D:\\data\\Texts.Txt", L"D:\\data\\Texts.Txt", false},
+        {L"D:\\data\\Common.db", L"D:\\data\\Common.db", false},
+        {L"txt", L"txt", false},
+    };
+    for (const Case& c : cases) {
+        bool converted = !c.converted;
+        EXPECT_EQ(ResolveDatabasePath(c.in, L"Local.txt", converted), c.out) << c.in;
+        EXPECT_EQ(converted, c.converted) << c.in;
+    }
+}
+
+// Runs the dialog's start-up against folders and a registry key of the test's own.
+class StartupTest : public testing::Test {
+protected:
+    static TempFolder* s_root;
+    static CString s_arguments;
+
+    static void SetupTestPaths() {
+        SetupPathsFrom(s_root->File(L"Program\\verbantine.exe"), s_arguments,
+                       s_root->File(L"Roaming\\"), s_root->File(L"Local\\"));
+    }
+
+    void SetUp() override {
+        s_root = &m_root;
+        s_arguments.Empty();
+        CreateDirectoryW(m_root.File(L"Program"), nullptr);
+        MakeDemoDatabase(m_root.File(L"Program\\DemoDB.db"));
+        m_counterKey.Format(L"Harrowind\\VerbantineTest-%lu", GetCurrentProcessId());
+        SetStartCounterKey(m_counterKey);
+        SetSetupPathsOverride(SetupTestPaths);
+    }
+
+    void TearDown() override {
+        SetSetupPathsOverride(nullptr);
+        CString key = L"Software\\" + m_counterKey;
+        RegDeleteKeyW(HKEY_CURRENT_USER, key);
+        SetStartCounterKey(nullptr);
+        s_root = nullptr;
+    }
+
+    static void MakeDemoDatabase(const CString& path) {
+        CppSQLite3DB db;
+        db.Open(path);
+        db.ExecuteCommand(L"CREATE TABLE common (id INTEGER PRIMARY KEY, pid INTEGER, pos "
+                          L"INTEGER, type integer, name TEXT, data TEXT, int1 INTEGER, int2 "
+                          L"INTEGER, int3 INTEGER, int4 INTEGER, t1 TEXT, t2 TEXT);");
+        db.ExecuteCommand(
+            L"INSERT INTO common VALUES(NULL,0,1,2,'Demo','Demo text',0,0,0,0,'','');");
+        db.Close();
+    }
+
+    // Creates the dialog (hidden, modeless), which runs its whole initialisation.
+    void StartDialog() {
+        m_dlg = std::make_unique<CSelDlg>();
+        ASSERT_TRUE(m_dlg->Create(IDD_SELDLG, nullptr));
+    }
+
+    void StopDialog() {
+        if (m_dlg) {
+            m_dlg->DestroyWindow();
+            m_dlg.reset();
+        }
+    }
+
+    CString Settings() const { return m_root.File(L"Roaming\\verbantine.cfg"); }
+
+    static CString ReadRaw(const CString& file, const wchar_t* section, const wchar_t* key) {
+        wchar_t buffer[512] = {};
+        GetPrivateProfileStringW(section, key, L"<missing>", buffer, 512, file);
+        return buffer;
+    }
+
+    static int RowCount(const CString& path) {
+        CppSQLite3DB db;
+        db.Open(path);
+        return db.ExecuteScalarInt(L"select count(*) from common;");
+    }
+
+    TempFolder m_root;
+    CString m_counterKey;
+    std::unique_ptr<CSelDlg> m_dlg;
+};
+
+TempFolder* StartupTest::s_root = nullptr;
+CString StartupTest::s_arguments;
+
+TEST_F(StartupTest, FirstStartMakesDatabasesAndWritesDecisions) {
+    StartDialog();
+    const CString common = m_root.File(L"Roaming\\Common.db");
+    const CString local = m_root.File(L"Roaming\\Local.db");
+    EXPECT_EQ(g_strCommonDbPath, common);
+    EXPECT_EQ(g_strLocalDbPath, local);
+    EXPECT_EQ(RowCount(common), 1) << "the demo database is copied on the first start";
+    CppSQLite3DB db;
+    db.Open(local);
+    EXPECT_TRUE(db.HasTable(L"common"));
+    EXPECT_TRUE(db.HasTable(L"dictionary"));
+    db.Close();
+    EXPECT_EQ(ReadRaw(Settings(), L"Main", L"UseCachingDB"), L"0");
+    EXPECT_EQ(ReadRaw(Settings(), L"main", L"LocalDBPath"), local);
+    EXPECT_EQ(ReadRaw(Settings(), L"main", L"DBPath"), L"<missing>");
+    EXPECT_FALSE(g_bCommonReadOnly);
+    EXPECT_FALSE(g_bUseCachingDB);
+    EXPECT_FALSE(m_dlg->IsWindowVisible());
+    EXPECT_NE(GetFileAttributesW(m_root.File(L"Local\\Cache")), INVALID_FILE_ATTRIBUTES);
+    StopDialog();
+}
+
+TEST_F(StartupTest, DefaultsOfEveryBehaviourSetting) {
+    StartDialog();
+    EXPECT_EQ(m_dlg->m_wHotKeyMods, 2);
+    EXPECT_EQ(m_dlg->m_wHotKeyVk, 85);
+    EXPECT_EQ(m_dlg->m_wQuickHotKeyMods, 2);
+    EXPECT_EQ(m_dlg->m_wQuickHotKeyVk, 79);
+    EXPECT_TRUE(g_bShowToolTip);
+    EXPECT_TRUE(g_bIconInTray);
+    EXPECT_FALSE(g_bHideOnFocusLost);
+    EXPECT_TRUE(g_bNeedClipHistory);
+    EXPECT_EQ(g_nCHItemCount, 10);
+    EXPECT_EQ(m_dlg->m_bHideWindowAfter, TRUE);
+    EXPECT_EQ(m_dlg->m_checkHideWindowAfter.GetCheck(), BST_CHECKED);
+    EXPECT_EQ(g_nSleep, 100);
+    EXPECT_EQ(g_nLabelMode, 2);
+    EXPECT_EQ(g_clrLabel, RGB(0, 0, 255));
+    EXPECT_EQ(g_nHotKeyMode, 1);
+    EXPECT_TRUE(g_bConfirmationAtExit);
+    EXPECT_TRUE(g_bAddClipboardViewerIgnoreFormat);
+    EXPECT_EQ(m_dlg->m_nRtfLimitCoefficient, 1);
+    EXPECT_FALSE(g_bUseLocalDB);
+    EXPECT_EQ(g_nLocalFolderNumber, 1);
+    EXPECT_EQ(g_strClipHistoryName, L"Clipboard history");
+    EXPECT_EQ(g_strEmptyFolderText, L"\x2026 Add your strings to this folder \x2026");
+    EXPECT_EQ(g_strLocalDbName, L"Local db");
+    EXPECT_NE(g_cfHtmlFormat, 0u);
+    EXPECT_EQ(g_cfHtmlFormat, RegisterClipboardFormatW(L"HTML Format"));
+    StopDialog();
+}
+
+TEST_F(StartupTest, StoredValuesAndTheirLimits) {
+    CreateDirectoryW(m_root.File(L"Roaming"), nullptr);
+    WriteUtf16File(Settings(), L"[Main]\r\nSleep=250\r\nHideWindowAfter=0\r\n"
+                               L"ExceptApp=;KeePass.EXE;\r\nRTFfLimitText\x0421oefficient=25\r\n"
+                               L"RTFfLimitTextCoefficient=3\r\nUseCachingDB=1\r\n"
+                               L"DBPath=" +
+                                   m_root.File(L"Roaming\\Mine.TXT") + L"\r\n");
+    StartDialog();
+    EXPECT_EQ(g_nSleep, 250);
+    EXPECT_EQ(m_dlg->m_bHideWindowAfter, FALSE);
+    EXPECT_EQ(m_dlg->m_checkHideWindowAfter.GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(g_strExceptApps, L";keepass.exe;");
+    EXPECT_EQ(m_dlg->m_nRtfLimitCoefficient, 10);
+    EXPECT_TRUE(g_bUseCachingDB);
+    EXPECT_EQ(g_strCommonDbPath, m_root.File(L"Roaming\\Mine.db"));
+    EXPECT_EQ(ReadRaw(Settings(), L"main", L"DBPath"), m_root.File(L"Roaming\\Mine.db"));
+    EXPECT_EQ(RowCount(g_strCommonDbPath), 0) << "no demo copy for another file name";
+    StopDialog();
+}
+
+TEST_F(StartupTest, TxtPathFromSwitchIsNotWrittenBack) {
+    s_arguments = L"-c=" + m_root.File(L"Switch.txt");
+    StartDialog();
+    EXPECT_EQ(g_strCommonDbPath, m_root.File(L"Switch.db"));
+    EXPECT_TRUE(g_bCustomPaths);
+    EXPECT_EQ(ReadRaw(Settings(), L"main", L"DBPath"), L"<missing>");
+    StopDialog();
+}
+
+TEST_F(StartupTest, NetworkDatabaseTurnsCachingOnOnce) {
+    SetDriveTypeQuery([](const wchar_t*) -> UINT { return DRIVE_REMOTE; });
+    CreateDirectoryW(m_root.File(L"Roaming"), nullptr);
+    WriteUtf16File(Settings(), L"[Main]\r\nasReadOnly=1\r\n");
+    StartDialog();
+    SetDriveTypeQuery(nullptr);
+    EXPECT_TRUE(g_bUseCachingDB);
+    EXPECT_EQ(ReadRaw(Settings(), L"Main", L"UseCachingDB"), L"1");
+    EXPECT_TRUE(g_bCommonReadOnly);
+    StopDialog();
+}
+
+TEST_F(StartupTest, SecondStartCopiesNoDemo) {
+    StartDialog();
+    StopDialog();
+    DeleteFileW(m_root.File(L"Roaming\\Common.db"));
+    StartDialog();
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    ASSERT_TRUE(
+        GetFileAttributesExW(m_root.File(L"Roaming\\Common.db"), GetFileExInfoStandard, &data));
+    EXPECT_EQ(data.nFileSizeLow, 0u) << "the write test leaves an empty file, no demo copy";
+    StopDialog();
+}
+
+} // namespace
