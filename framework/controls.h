@@ -27,8 +27,6 @@ public:
     BOOL SetReadOnly(BOOL bReadOnly = TRUE) {
         return static_cast<BOOL>(SendMessage(EM_SETREADONLY, bReadOnly));
     }
-    BOOL GetModify() const { return SendMessage(EM_GETMODIFY) != 0; }
-    void SetModify(BOOL bModified = TRUE) { SendMessage(EM_SETMODIFY, bModified); }
 };
 
 class CButton : public CWnd {
@@ -37,16 +35,7 @@ public:
     void SetCheck(int check) { SendMessage(BM_SETCHECK, static_cast<WPARAM>(check)); }
 };
 
-class CStatic : public CWnd {
-public:
-    HICON SetIcon(HICON icon) {
-        return reinterpret_cast<HICON>(SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(icon)));
-    }
-    HBITMAP SetBitmap(HBITMAP bitmap) {
-        return reinterpret_cast<HBITMAP>(
-            SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
-    }
-};
+class CStatic : public CWnd {};
 
 class CComboBox : public CWnd {
 public:
@@ -56,31 +45,12 @@ public:
     int AddString(const wchar_t* text) {
         return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
     }
-    int InsertString(int index, const wchar_t* text) {
-        return static_cast<int>(
-            SendMessage(CB_INSERTSTRING, index, reinterpret_cast<LPARAM>(text)));
-    }
-    int DeleteString(UINT index) { return static_cast<int>(SendMessage(CB_DELETESTRING, index)); }
     void ResetContent() { SendMessage(CB_RESETCONTENT); }
-    int FindString(int startAfter, const wchar_t* text) const {
-        return static_cast<int>(
-            SendMessage(CB_FINDSTRING, startAfter, reinterpret_cast<LPARAM>(text)));
-    }
     int FindStringExact(int startAfter, const wchar_t* text) const {
         return static_cast<int>(
             SendMessage(CB_FINDSTRINGEXACT, startAfter, reinterpret_cast<LPARAM>(text)));
     }
-    int SelectString(int startAfter, const wchar_t* text) {
-        return static_cast<int>(
-            SendMessage(CB_SELECTSTRING, startAfter, reinterpret_cast<LPARAM>(text)));
-    }
     void GetLBText(int index, CString& text) const;
-    DWORD_PTR GetItemData(int index) const {
-        return static_cast<DWORD_PTR>(SendMessage(CB_GETITEMDATA, index));
-    }
-    int SetItemData(int index, DWORD_PTR data) {
-        return static_cast<int>(SendMessage(CB_SETITEMDATA, index, static_cast<LPARAM>(data)));
-    }
 };
 
 class CListBox : public CWnd {
@@ -91,19 +61,8 @@ public:
     int AddString(const wchar_t* text) {
         return static_cast<int>(SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
     }
-    int InsertString(int index, const wchar_t* text) {
-        return static_cast<int>(
-            SendMessage(LB_INSERTSTRING, index, reinterpret_cast<LPARAM>(text)));
-    }
-    int DeleteString(UINT index) { return static_cast<int>(SendMessage(LB_DELETESTRING, index)); }
     void ResetContent() { SendMessage(LB_RESETCONTENT); }
     void GetText(int index, CString& text) const;
-    DWORD_PTR GetItemData(int index) const {
-        return static_cast<DWORD_PTR>(SendMessage(LB_GETITEMDATA, index));
-    }
-    int SetItemData(int index, DWORD_PTR data) {
-        return static_cast<int>(SendMessage(LB_SETITEMDATA, index, static_cast<LPARAM>(data)));
-    }
 };
 
 class CTreeCtrl : public CWnd {
@@ -237,21 +196,16 @@ public:
     BOOL AddTool(TTTOOLINFOW* info) {
         return SendMessage(TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(info)) != 0;
     }
-    void DelTool(TTTOOLINFOW* info) {
-        SendMessage(TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(info));
-    }
-    void UpdateTipText(TTTOOLINFOW* info) {
-        SendMessage(TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(info));
+    void SetToolInfo(TTTOOLINFOW* info) {
+        SendMessage(TTM_SETTOOLINFOW, 0, reinterpret_cast<LPARAM>(info));
     }
     void TrackActivate(BOOL bActivate, TTTOOLINFOW* info) {
         SendMessage(TTM_TRACKACTIVATE, bActivate, reinterpret_cast<LPARAM>(info));
     }
     void TrackPosition(int x, int y) { SendMessage(TTM_TRACKPOSITION, 0, MAKELPARAM(x, y)); }
-    void Activate(BOOL bActivate) { SendMessage(TTM_ACTIVATE, bActivate); }
     int SetMaxTipWidth(int width) {
         return static_cast<int>(SendMessage(TTM_SETMAXTIPWIDTH, 0, width));
     }
-    void Pop() { SendMessage(TTM_POP); }
 };
 
 class CHotKeyCtrl : public CWnd {
@@ -272,7 +226,4 @@ public:
     void SetRange32(int lower, int upper) { SendMessage(UDM_SETRANGE32, lower, upper); }
     int SetPos32(int pos) { return static_cast<int>(SendMessage(UDM_SETPOS32, 0, pos)); }
     int GetPos32() const { return static_cast<int>(SendMessage(UDM_GETPOS32)); }
-    HWND SetBuddy(HWND buddy) {
-        return reinterpret_cast<HWND>(SendMessage(UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy)));
-    }
 };

@@ -37,6 +37,10 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPA
     }
     if (FromHandlePermanent(hWnd) == dlg)
         dlg->m_pCurrentMsg = nullptr;
+    // A dialog that its modal loop keeps hidden gets no default focus: under Wine, focusing a
+    // control of a hidden window activates it. Activation later sets the focus anyway.
+    if (dlg->m_bInModalLoop && !dlg->ShowOnModalStart())
+        setFocus = FALSE;
     // WM_INITDIALOG's result is the procedure's own result, not DWLP_MSGRESULT.
     return setFocus;
 }

@@ -9,6 +9,7 @@ import struct
 import sys
 
 SIZES = (16, 32, 48)
+SMALL_SIZES = (16, 32)
 SUPERSAMPLE = 4
 
 
@@ -50,8 +51,109 @@ def app_icon(x, y):
     return colour
 
 
+def rect(x, y, x0, y0, x1, y1):
+    return x0 <= x <= x1 and y0 <= y <= y1
+
+
+def frame(x, y, x0, y0, x1, y1, w):
+    return rect(x, y, x0, y0, x1, y1) and not rect(x, y, x0 + w, y0 + w, x1 - w, y1 - w)
+
+
+def page(x, y, x0, y0, x1, y1, paper=(1.0, 1.0, 1.0, 1.0)):
+    """A sheet of paper with a dark outline; None outside it."""
+    if frame(x, y, x0, y0, x1, y1, 0.07):
+        return (0.25, 0.30, 0.40, 1.0)
+    if rect(x, y, x0, y0, x1, y1):
+        return paper
+    return None
+
+
+def lines(x, y, x0, x1, rows, colours):
+    for i, row in enumerate(rows):
+        if x0 <= x <= x1 and abs(y - row) <= 0.035:
+            return colours[i % len(colours)]
+    return None
+
+
+def close_icon(x, y):
+    if near_segment(x, y, 0.2, 0.2, 0.8, 0.8, 0.09) or near_segment(x, y, 0.8, 0.2, 0.2, 0.8, 0.09):
+        return (0.75, 0.15, 0.15, 1.0)
+    return (0.0, 0.0, 0.0, 0.0)
+
+
+def copy_icon(x, y):
+    front = page(x, y, 0.38, 0.32, 0.9, 0.95)
+    if front:
+        return lines(x, y, 0.48, 0.8, (0.52, 0.66, 0.8), ((0.35, 0.45, 0.6, 1.0),)) or front
+    back = page(x, y, 0.1, 0.05, 0.62, 0.68)
+    return back or (0.0, 0.0, 0.0, 0.0)
+
+
+def paste_icon(x, y):
+    if rect(x, y, 0.38, 0.02, 0.62, 0.16):
+        return (0.45, 0.45, 0.5, 1.0)
+    sheet = page(x, y, 0.3, 0.22, 0.8, 0.92)
+    if sheet:
+        return lines(x, y, 0.4, 0.7, (0.42, 0.56, 0.7), ((0.35, 0.45, 0.6, 1.0),)) or sheet
+    if rounded_rect(x, y, 0.12, 0.08, 0.88, 0.98, 0.08):
+        return (0.62, 0.42, 0.20, 1.0)
+    return (0.0, 0.0, 0.0, 0.0)
+
+
+def clear_search_icon(x, y):
+    if math.hypot(x - 0.5, y - 0.5) <= 0.42:
+        if near_segment(x, y, 0.33, 0.33, 0.67, 0.67, 0.07) or near_segment(x, y, 0.67, 0.33, 0.33, 0.67, 0.07):
+            return (1.0, 1.0, 1.0, 1.0)
+        return (0.45, 0.55, 0.70, 1.0)
+    return (0.0, 0.0, 0.0, 0.0)
+
+
+def folder_icon(x, y):
+    if rect(x, y, 0.06, 0.18, 0.42, 0.32):
+        return (0.85, 0.65, 0.15, 1.0)
+    if frame(x, y, 0.06, 0.28, 0.94, 0.86, 0.06):
+        return (0.62, 0.45, 0.08, 1.0)
+    if rect(x, y, 0.06, 0.28, 0.94, 0.86):
+        return (0.98, 0.80, 0.30, 1.0)
+    return (0.0, 0.0, 0.0, 0.0)
+
+
+def text_icon(x, y):
+    sheet = page(x, y, 0.18, 0.06, 0.82, 0.94)
+    if sheet:
+        return lines(x, y, 0.3, 0.7, (0.26, 0.42, 0.58, 0.74), ((0.35, 0.40, 0.50, 1.0),)) or sheet
+    return (0.0, 0.0, 0.0, 0.0)
+
+
+def rtf_icon(x, y):
+    sheet = page(x, y, 0.18, 0.06, 0.82, 0.94)
+    if sheet:
+        return lines(x, y, 0.3, 0.7, (0.26, 0.42, 0.58, 0.74),
+                     ((0.85, 0.15, 0.15, 1.0), (0.15, 0.35, 0.85, 1.0), (0.1, 0.6, 0.2, 1.0))) or sheet
+    return (0.0, 0.0, 0.0, 0.0)
+
+
+def disabled(draw):
+    """The same picture in light grey, for disabled buttons."""
+    def grey(x, y):
+        r, g, b, a = draw(x, y)
+        v = 0.55 + 0.35 * (0.3 * r + 0.59 * g + 0.11 * b)
+        return (v, v, v, a * 0.8)
+    return grey
+
+
 ICONS = {
     "verbantine.ico": app_icon,
+    "close.ico": close_icon,
+    "copy.ico": copy_icon,
+    "copy_disabled.ico": disabled(copy_icon),
+    "paste.ico": paste_icon,
+    "paste_disabled.ico": disabled(paste_icon),
+    "clear_search.ico": clear_search_icon,
+    "clear_search_disabled.ico": disabled(clear_search_icon),
+    "folder.ico": folder_icon,
+    "text_string.ico": text_icon,
+    "rtf_string.ico": rtf_icon,
 }
 
 
@@ -97,11 +199,11 @@ def dib(pixels):
     return header + bytes(xor) + bytes(mask)
 
 
-def write_ico(path, draw):
-    images = [dib(render(draw, s)) for s in SIZES]
+def write_ico(path, draw, sizes):
+    images = [dib(render(draw, s)) for s in sizes]
     out = bytearray(struct.pack("<HHH", 0, 1, len(images)))
     offset = 6 + 16 * len(images)
-    for s, data in zip(SIZES, images):
+    for s, data in zip(sizes, images):
         out += struct.pack("<BBBBHHII", s % 256, s % 256, 0, 0, 1, 32, len(data), offset)
         offset += len(data)
     for data in images:
@@ -114,7 +216,7 @@ def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
     for name, draw in ICONS.items():
-        write_ico(os.path.join(folder, name), draw)
+        write_ico(os.path.join(folder, name), draw, SIZES if name == "verbantine.ico" else SMALL_SIZES)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,16 @@
 
 // Icons.
 #define IDR_MAINFRAME 128
+#define IDI_TEXT_STRING 129
+#define IDI_FOLDER 130
+#define IDI_PASTE 136
+#define IDI_COPY 146
+#define IDI_CLOSE 148
+#define IDI_RTF_STRING 210
+#define IDI_COPY_DISABLED 232
+#define IDI_PASTE_DISABLED 233
+#define IDI_CLEAR_SEARCH 258
+#define IDI_CLEAR_SEARCH_DISABLED 259
 
 // The String Selection dialog box and its controls.
 #define IDD_SELDLG 131

@@ -17,12 +17,19 @@ namespace {
 // Smallest size the dialog can be dragged to, in pixels.
 constexpr int kMinWidth = 180;
 constexpr int kMinHeight = 200;
+
+HICON LoadSmallIcon(int id) {
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id),
+                                         IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+}
 } // namespace
 
 BEGIN_MESSAGE_MAP(CSelDlg, CDialog)
 ON_WM_SIZE()
 ON_WM_SIZING()
 ON_WM_WINDOWPOSCHANGING()
+ON_WM_DESTROY()
+ON_COMMAND(ID_TRAY_EXIT, OnExit)
 ON_MESSAGE(WM_QUIT_PROGRAM, OnQuit)
 END_MESSAGE_MAP()
 
@@ -40,10 +47,14 @@ CSelDlg::CSelDlg() : CDialog(IDD_SELDLG, nullptr) {
 CSelDlg::~CSelDlg() {
     if (m_hSmallIcon)
         DestroyIcon(m_hSmallIcon);
+    if (m_hVgaTrayIcon)
+        DestroyIcon(m_hVgaTrayIcon);
 }
 
 void CSelDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_TOOLBAR, m_toolbar);
+    DDX_Control(pDX, IDC_SEARCH_TOOLBAR, m_searchToolbar);
     DDX_Control(pDX, IDC_EDIT_SEARCH, m_editSearch);
     DDX_Control(pDX, IDC_CHECK_HIDE_AFTER, m_checkHideWindowAfter);
     DDX_Control(pDX, IDC_TREE, m_tree);
@@ -80,7 +91,30 @@ BOOL CSelDlg::OnInitDialog() {
 void CSelDlg::SetupControls() {
     LoadPlacement();
     LayoutControls();
-    m_tree.SetFocus();
+    // Under Wine, focusing a control of the hidden dialog would activate it; the tree gets
+    // the focus when the dialog is shown.
+    if (m_bMayShow)
+        m_tree.SetFocus();
+
+    m_toolbar.SetWindowText(L"");
+    m_toolbar.AddButton(LoadSmallIcon(IDI_CLOSE), nullptr, ID_SELDLG_CLOSE,
+                        GetLangText(L"main", L"50", L"Close Window", 255) + L"\t(Esc)");
+    m_toolbar.AddButton(LoadSmallIcon(IDI_COPY), LoadSmallIcon(IDI_COPY_DISABLED), ID_SELDLG_COPY,
+                        GetLangText(L"main", L"51", L"Copy to Clipboard", 255) + L"\t(Ctrl+C)");
+    m_toolbar.AddButton(LoadSmallIcon(IDI_PASTE), LoadSmallIcon(IDI_PASTE_DISABLED),
+                        ID_SELDLG_PASTE,
+                        GetLangText(L"main", L"52", L"Paste String", 255) + L"\t(Enter)");
+    m_toolbar.SetButtonSize(22, 20);
+    m_toolbar.SetBkColor(GetSysColor(COLOR_BTNFACE));
+
+    m_searchToolbar.SetWindowText(L"");
+    m_searchToolbar.AddButton(LoadSmallIcon(IDI_CLEAR_SEARCH),
+                              LoadSmallIcon(IDI_CLEAR_SEARCH_DISABLED), ID_SELDLG_CLEAR_SEARCH,
+                              L"");
+    m_searchToolbar.EnableButton(0, FALSE);
+    m_searchToolbar.SetButtonSize(22, 20);
+    m_searchToolbar.SetBkColor(GetSysColor(COLOR_BTNFACE));
+
     m_checkHideWindowAfter.SetWindowText(GetLangText(L"main", L"53", L"And Close", 255));
 }
 
@@ -170,9 +204,4 @@ void CSelDlg::OnWindowPosChanging(WINDOWPOS* lpwndpos) {
     if (!m_bMayShow)
         lpwndpos->flags &= ~SWP_SHOWWINDOW;
     CDialog::OnWindowPosChanging(lpwndpos);
-}
-
-LRESULT CSelDlg::OnQuit(WPARAM, LPARAM) {
-    CDialog::OnOK();
-    return 1;
 }

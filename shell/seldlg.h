@@ -5,9 +5,16 @@
 
 #include "framework/controls.h"
 #include "framework/dialog.h"
+#include "engine/clipboard.h"
+#include "engine/key_sequence_player.h"
+#include "kits/rulerrichedit.h"
 #include "shell/seldlg_ids.h"
+#include "shell/toolbarex.h"
+#include "store/dictionary_map.h"
+#include "store/mytreectrl.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 class CVerbantineDlg;
 class CWizard;
@@ -24,6 +31,20 @@ public:
     // archive was written whole.
     bool Backup(bool showMessage);
 
+    // Hot keys 1 and 2 on the dialog's window; a failed registration shows its message.
+    void RegisterHotKeys();
+    void UnregisterHotKeys();
+    // The tray icon (when the setting shows it) and, on the user's first start, its balloon.
+    void AddTrayIcon(bool firstStart);
+    void DeleteTrayIcon();
+    void FillTrayIconData(NOTIFYICONDATAW& data);
+
+    // Sends the paste keystroke: Shift+Insert when m_bUseShiftInsert is set, else Ctrl+V.
+    void SendPasteKeys();
+
+    // Creates the hidden rich-edit control (id 32828) with its raised text limit.
+    void CreateHiddenRichEdit();
+
     CVerbantineDlg* m_pConfDlg = nullptr;
     WORD m_wHotKeyMods = 0;
     WORD m_wHotKeyVk = 0;
@@ -32,6 +53,7 @@ public:
     int m_nRtfLimitCoefficient = 1;
     CString m_strLocateForExTime;
     HICON m_hSmallIcon = nullptr;
+    HICON m_hVgaTrayIcon = nullptr;
     HTREEITEM m_hHistoryFolder = nullptr;
     HTREEITEM m_hNewestHistoryItem = nullptr;
     bool m_bTreeStale = true;
@@ -44,6 +66,7 @@ public:
     COLORREF m_clrDefaultBk = 0;
     CWizard* m_pWizard = nullptr;
     bool m_bMayShow = false;
+    bool m_bTornDown = false;
     int m_nHistoryCount = 0;
     HTREEITEM m_hLabelFirst = nullptr;
     HWND m_hToolTip = nullptr;
@@ -59,10 +82,18 @@ public:
     int m_nTrayTopCount = 0;
     bool m_bSearchMode = false;
     bool m_bTrayMenuStale = false;
+    CToolBarExCtrl m_toolbar;
+    CToolBarExCtrl m_searchToolbar;
     CEdit m_editSearch;
     CButton m_checkHideWindowAfter;
-    CTreeCtrl m_tree;
+    MyCTreeCtr m_tree;
     BOOL m_bHideWindowAfter = FALSE;
+
+    // Objects that the store and the engine work on, reached through g_pSelDlg.
+    CRulerRichEditCtrl m_richEdit;
+    DictionaryMap m_dictionary;
+    ClipboardSnapshot m_clipSnapshot;
+    KeySequencePlayer m_keyPlayer;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -76,7 +107,12 @@ protected:
     void OnSize(UINT nType, int cx, int cy) override;
     void OnSizing(UINT fwSide, LPRECT pRect) override;
     void OnWindowPosChanging(WINDOWPOS* lpwndpos) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnDestroy() override;
+    void OnExit();
     LRESULT OnQuit(WPARAM wParam, LPARAM lParam);
+    // Releases the hot keys and the tray icon and writes the statistics and the geometry.
+    void TearDown();
 
     DECLARE_MESSAGE_MAP()
 };

@@ -68,6 +68,7 @@ void CSelDlg::LoadSettingsAndInit() {
     m_wHotKeyVk = static_cast<WORD>(ReadSettingInt(L"Main", L"HotKey", 85));
     m_wQuickHotKeyMods = static_cast<WORD>(ReadSettingInt(L"Main", L"QLHotKeyVK", 2));
     m_wQuickHotKeyVk = static_cast<WORD>(ReadSettingInt(L"Main", L"QLHotKey", 79));
+    RegisterHotKeys();
 
     g_bShowToolTip = ReadSettingFlag(L"Main", L"ShowToolTip", true);
     g_bToolTipParseLinks = ReadSettingFlag(L"Main", L"ToolTipParseLinks", true);
@@ -124,6 +125,8 @@ void CSelDlg::LoadSettingsAndInit() {
             WriteSettingInt(L"stat", L"LastBackupDate",
                             static_cast<int>(static_cast<uint32_t>(now)));
     }
+
+    AddTrayIcon(runs == 1);
 
     UpdateData(FALSE);
 

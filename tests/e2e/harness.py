@@ -6,6 +6,7 @@ arguments to unittest. Tests derive from E2ETestCase and use self.h, a Harness.
 """
 
 import argparse
+import atexit
 import contextlib
 import functools
 import glob
@@ -213,6 +214,7 @@ class Harness:
     starts is ended by cleanup()."""
 
     _user_folders = None  # (roaming, local) Unix paths, found once per run
+    _keeper = None  # `vbprobe hold`, which keeps the wineserver up for the whole run
 
     def __init__(self, exe, probe, artifacts, test_id):
         for name in ("WINEPREFIX", "DISPLAY"):
@@ -224,9 +226,48 @@ class Harness:
         self.test_id = test_id
         self.prefix = os.environ["WINEPREFIX"]
         self.processes = []
+        self.log_paths = []  # output of the processes started, kept when a test fails
         self._evidence_count = 0
         self._drives = self._read_drives()
         os.makedirs(self.artifacts, exist_ok=True)
+        self._keep_wine_up()
+
+    def _keep_wine_up(self):
+        """The wineserver ends, taking the desktop and the clipboard's data with it, as soon as
+        no Wine program runs (and each start then boots it again, 1 to 3 s). A `vbprobe hold`
+        runs for the whole test run; it ends when its stdin closes, also when this script is
+        killed. Its tray icon keeps Wine's tray window shown (see vbprobe.cpp): the first icon
+        of a run is in that window, a program's icon comes after it."""
+        keeper = Harness._keeper
+        if keeper is not None and keeper.poll() is None:
+            return
+        keeper = subprocess.Popen(["wine", self.probe, "hold"], stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                  start_new_session=True)
+        line = keeper.stdout.readline()
+        if not line.startswith(b"ready"):
+            keeper.kill()
+            raise RuntimeError("vbprobe hold did not start: %r" % line)
+        if line.strip() != b"ready":
+            log("vbprobe hold: %s" % line.decode("utf-8", "replace").strip())
+        Harness._keeper = keeper
+        # Its tray icon makes Wine show the stand-alone tray window, which takes the focus
+        # once; wait for that to be over before a test sets the focus.
+        try:
+            wait_until(lambda: any(w.cls == "__winex11_standalone_tray" and w.visible
+                                   for w in self.windows()), 5, "Wine's tray window")
+        except AssertionError:
+            log("Wine shows no stand-alone tray window (an X notification area docks icons)")
+
+        def stop():
+            with contextlib.suppress(OSError):
+                keeper.stdin.close()
+            try:
+                keeper.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                keeper.kill()
+
+        atexit.register(stop)
 
     # ---- paths ----
 
@@ -334,12 +375,13 @@ class Harness:
     def spawn(self, name, argv, cwd=None):
         """Starts a process in a session of its own, output into a log file of the artifacts
         folder, and keeps it for cleanup()."""
-        log_path = self.artifact_path("-%s-%d.log" % (name, len(self.processes)))
+        log_path = self.artifact_path("-%s-%d.log" % (name, len(self.log_paths)))
         with open(log_path, "wb") as out:
             popen = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=out,
                                      stderr=subprocess.STDOUT, cwd=cwd, start_new_session=True)
         process = Process(name, popen, log_path)
         self.processes.append(process)
+        self.log_paths.append(log_path)
         log("started %s (pid %d): %s" % (name, popen.pid, " ".join(argv)))
         return process
 
@@ -676,12 +718,25 @@ class E2ETestCase(unittest.TestCase):
     def setUp(self):
         if CONFIG is None:
             raise RuntimeError("run the test script through harness.main()")
+        self._has_failed = False
         self.h = Harness(CONFIG.exe, CONFIG.probe, CONFIG.artifacts, self.id())
+        self.addCleanup(self._remove_logs_unless_failed)
         self.addCleanup(self.h.cleanup)
-        self.h.end_leftovers()
-        self.h.reset_program_state()
+        try:
+            self.h.end_leftovers()
+            self.h.reset_program_state()
+        except BaseException:
+            self._failed()
+            raise
+
+    def _remove_logs_unless_failed(self):
+        if not self._has_failed:
+            for log_path in self.h.log_paths:
+                with contextlib.suppress(OSError):
+                    os.remove(log_path)
 
     def _failed(self):
+        self._has_failed = True
         h = getattr(self, "h", None)
         if h is not None:
             try:

@@ -114,6 +114,7 @@ class PathsAndEvidenceTest(E2ETestCase):
 
     def test_screenshot_is_a_png_of_the_screen(self):
         path = self.h.screenshot("-selftest.png")
+        self.addCleanup(os.remove, path)
         with open(path, "rb") as f:
             header = f.read(24)
         self.assertEqual(header[:8], b"\x89PNG\r\n\x1a\n")

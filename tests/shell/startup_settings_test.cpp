@@ -1,3 +1,4 @@
+#include "framework/msgbox.h"
 #include "shell/app_paths.h"
 #include "shell/globals.h"
 #include "shell/seldlg.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -67,9 +69,15 @@ protected:
         m_counterKey.Format(L"Harrowind\\VerbantineTest-%lu", GetCurrentProcessId());
         SetStartCounterKey(m_counterKey);
         SetSetupPathsOverride(SetupTestPaths);
+        m_boxes.clear();
+        SetMessageBoxHandler([this](HWND, const CString& text, const CString&, UINT) {
+            m_boxes.push_back(text);
+            return IDOK;
+        });
     }
 
     void TearDown() override {
+        SetMessageBoxHandler(nullptr);
         SetSetupPathsOverride(nullptr);
         CString key = L"Software\\" + m_counterKey;
         RegDeleteKeyW(HKEY_CURRENT_USER, key);
@@ -118,6 +126,7 @@ protected:
     TempFolder m_root;
     CString m_counterKey;
     std::unique_ptr<CSelDlg> m_dlg;
+    std::vector<CString> m_boxes;
 };
 
 TempFolder* StartupTest::s_root = nullptr;
@@ -213,6 +222,58 @@ TEST_F(StartupTest, NetworkDatabaseTurnsCachingOnOnce) {
     EXPECT_TRUE(g_bUseCachingDB);
     EXPECT_EQ(ReadRaw(Settings(), L"Main", L"UseCachingDB"), L"1");
     EXPECT_TRUE(g_bCommonReadOnly);
+    StopDialog();
+}
+
+TEST_F(StartupTest, HotKeyTakenByAnotherWindowShowsItsMessage) {
+    HWND other = CreateWindowExW(0, L"STATIC", L"holder", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_TRUE(RegisterHotKey(other, 7, MOD_CONTROL, 'U'));
+    StartDialog();
+    UnregisterHotKey(other, 7);
+    DestroyWindow(other);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], L"Error registering main hotkey combination for Verbantine. Please, "
+                          L"select another combination.");
+    StopDialog();
+}
+
+TEST_F(StartupTest, TeardownWritesStatisticsAndGeometryOnce) {
+    CreateDirectoryW(m_root.File(L"Roaming"), nullptr);
+    WriteUtf16File(Settings(), L"[Stat]\r\nRun=5\r\nInsert=10\r\n[Main]\r\nSelDlgX=120\r\n"
+                               L"SelDlgY=130\r\nSelDlgWidth=310\r\nSelDlgHeight=420\r\n");
+    StartDialog();
+    g_nInsertCount = 3;
+    g_nClipInsertCount = 2;
+    m_dlg->SendMessage(WM_QUERYENDSESSION, 0, 0); // the session goes on after all
+    StopDialog();
+    EXPECT_EQ(ReadRaw(Settings(), L"Stat", L"Run"), L"6");
+    EXPECT_EQ(ReadRaw(Settings(), L"Stat", L"Insert"), L"13");
+    EXPECT_EQ(ReadRaw(Settings(), L"Stat", L"ClipInsert"), L"2");
+    EXPECT_EQ(ReadRaw(Settings(), L"Main", L"SelDlgX"), L"120");
+    EXPECT_EQ(ReadRaw(Settings(), L"Main", L"SelDlgY"), L"130");
+    EXPECT_EQ(ReadRaw(Settings(), L"Main", L"SelDlgWidth"), L"310");
+    EXPECT_EQ(ReadRaw(Settings(), L"Main", L"SelDlgHeight"), L"420");
+    EXPECT_EQ(ReadRaw(Settings(), L"Main", L"MAXIMIZED"), L"0");
+    EXPECT_EQ(ReadRaw(Settings(), L"Main", L"HideWindowAfter"), L"1");
+}
+
+TEST_F(StartupTest, OffScreenPositionIsCentredOnTheWorkArea) {
+    CreateDirectoryW(m_root.File(L"Roaming"), nullptr);
+    WriteUtf16File(Settings(), L"[Main]\r\nSelDlgX=-5000\r\nMAXIMIZED=1\r\n");
+    StartDialog();
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof(placement);
+    ASSERT_TRUE(m_dlg->GetWindowPlacement(&placement));
+    MONITORINFO info = {};
+    info.cbSize = sizeof(info);
+    GetMonitorInfoW(MonitorFromWindow(m_dlg->GetSafeHwnd(), MONITOR_DEFAULTTOPRIMARY), &info);
+    const RECT& r = placement.rcNormalPosition;
+    EXPECT_EQ(r.right - r.left, 300);
+    EXPECT_EQ(r.bottom - r.top, 450);
+    EXPECT_EQ(r.left, info.rcWork.left + ((info.rcWork.right - info.rcWork.left) - 300) / 2);
+    EXPECT_FALSE(m_dlg->IsWindowVisible()) << "maximized or not, the dialog starts hidden";
+    EXPECT_TRUE(g_bSelDlgMaximized);
     StopDialog();
 }
 

@@ -1,0 +1,11 @@
+#include "shell/seldlg.h"
+
+void CSelDlg::CreateHiddenRichEdit() {
+    const RECT rect = {0, 0, 1, 1};
+    if (!m_richEdit.Create(WS_CHILD | WS_DISABLED, rect, this, IDC_HIDDEN_RICHEDIT))
+        return;
+    CRichEditCtrl& edit = m_richEdit.GetRichEditCtrl();
+    edit.LimitText(edit.GetLimitText() * m_nRtfLimitCoefficient);
+    m_richEdit.SetRulerVisible(false);
+    m_richEdit.SetToolbarVisible(false);
+}

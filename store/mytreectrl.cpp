@@ -1,0 +1,282 @@
+#include "store/mytreectrl.h"
+
+#include "shell/globals.h"
+#include "shell/seldlg.h"
+
+#include <exception>
+
+namespace {
+// Drag cursors in the program's resources.
+constexpr WORD kMoveCursorId = 104;
+constexpr WORD kCopyCursorId = 105;
+
+// History labels show this many characters of the captured text.
+constexpr int kHistoryLabelLength = 50;
+
+ItemRecord* RecordOf(LPARAM data) {
+    return reinterpret_cast<ItemRecord*>(data);
+}
+} // namespace
+
+BEGIN_MESSAGE_MAP(MyCTreeCtr, CTreeCtrl)
+ON_WM_KEYDOWN()
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+MyCTreeCtr::MyCTreeCtr() {
+    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    m_hNoDropCursor = ::LoadCursorW(nullptr, IDC_NO);
+    m_hMoveCursor = ::LoadCursorW(instance, MAKEINTRESOURCEW(kMoveCursorId));
+    m_hCopyCursor = ::LoadCursorW(instance, MAKEINTRESOURCEW(kCopyCursorId));
+}
+
+MyCTreeCtr::~MyCTreeCtr() {
+    // The window may outlive this object: free the records while the parent still hands
+    // the deletions to us, then let the parent go.
+    if (m_hWnd && ::IsWindow(m_hWnd)) {
+        HookParent();
+        DeleteAllItems();
+    }
+    UnhookParent();
+    delete m_pDragImage;
+    m_pDragImage = nullptr;
+}
+
+// ---- Records ----
+
+ItemRecord* MyCTreeCtr::GetItemRecord(HTREEITEM item) const {
+    if (!item || item == TVI_ROOT)
+        return nullptr;
+    return RecordOf(static_cast<LPARAM>(GetItemData(item)));
+}
+
+ItemRecord* MyCTreeCtr::DetachItemRecord(HTREEITEM item) {
+    ItemRecord* record = GetItemRecord(item);
+    if (record)
+        SetItemData(item, 0);
+    return record;
+}
+
+ItemType MyCTreeCtr::GetItemType(HTREEITEM item) const {
+    const ItemRecord* record = GetItemRecord(item);
+    return record ? record->Type() : ItemType::None;
+}
+
+bool MyCTreeCtr::SetItemType(HTREEITEM item, ItemType type) {
+    ItemRecord* record = GetItemRecord(item);
+    if (!record)
+        return false;
+    record->type = static_cast<BYTE>(type);
+    const int image = ImageForItemType(record->Type());
+    SetItemImage(item, image, image);
+    return true;
+}
+
+int MyCTreeCtr::GetItemId(HTREEITEM item) const {
+    const ItemRecord* record = GetItemRecord(item);
+    return record ? record->id : 0;
+}
+
+void MyCTreeCtr::SetItemId(HTREEITEM item, int id) {
+    if (ItemRecord* record = GetItemRecord(item))
+        record->id = id;
+}
+
+bool MyCTreeCtr::IsItemLocal(HTREEITEM item) const {
+    const ItemRecord* record = GetItemRecord(item);
+    return record && record->isLocal;
+}
+
+bool MyCTreeCtr::IsItemBold(HTREEITEM item) const {
+    const ItemRecord* record = GetItemRecord(item);
+    return record && record->bold;
+}
+
+void MyCTreeCtr::SetItemBold(HTREEITEM item, bool bold) {
+    if (ItemRecord* record = GetItemRecord(item))
+        record->bold = bold;
+}
+
+CString MyCTreeCtr::GetHistoryText(HTREEITEM item) const {
+    const ItemRecord* record = GetItemRecord(item);
+    return record ? record->historyText : CString();
+}
+
+int MyCTreeCtr::GetItemPosition(HTREEITEM item) const {
+    if (!item)
+        return -1;
+    int position = 1;
+    for (HTREEITEM previous = GetPrevSiblingItem(item); previous;
+         previous = GetPrevSiblingItem(previous))
+        ++position;
+    return position;
+}
+
+bool MyCTreeCtr::IsExpanded(HTREEITEM item) const {
+    return item && GetItemState(item, TVIS_EXPANDED) != 0;
+}
+
+bool MyCTreeCtr::IsContainer(HTREEITEM item) const {
+    if (!item)
+        return true;
+    const ItemType type = GetItemType(item);
+    return type == ItemType::Folder || type == ItemType::HistoryFolder;
+}
+
+// ---- Insertion ----
+
+HTREEITEM MyCTreeCtr::AddItem(const wchar_t* name, int id, ItemType type, bool isLocal, bool bold,
+                              HTREEITEM parent, HTREEITEM insertAfter) {
+    auto* record = new ItemRecord;
+    record->id = id;
+    record->isLocal = isLocal;
+    record->bold = bold;
+    record->type = static_cast<BYTE>(type);
+    const int image = ImageForItemType(record->Type());
+
+    TVINSERTSTRUCTW insert = {};
+    insert.hParent = parent ? parent : TVI_ROOT;
+    insert.hInsertAfter = insertAfter;
+    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
+    insert.item.pszText = const_cast<wchar_t*>(name ? name : L"");
+    insert.item.iImage = image;
+    insert.item.iSelectedImage = image;
+    insert.item.lParam = reinterpret_cast<LPARAM>(record);
+    if (bold) {
+        insert.item.mask |= TVIF_STATE;
+        insert.item.state = TVIS_BOLD;
+        insert.item.stateMask = TVIS_BOLD;
+    }
+    HTREEITEM item = InsertItem(&insert);
+    if (!item)
+        delete record;
+    return item;
+}
+
+CString MyCTreeCtr::HistoryLabel(const CString& text) {
+    CString label = text.Left(kHistoryLabelLength);
+    label.Replace(L'\r', L' ');
+    label.Replace(L'\n', L' ');
+    label.Replace(L'\t', L' ');
+    if (text.GetLength() > kHistoryLabelLength)
+        label += L"...";
+    return label;
+}
+
+HTREEITEM MyCTreeCtr::AddHistoryItem(const CString& text, ClipboardEntryList& formats) {
+    HTREEITEM folder = g_pSelDlg ? g_pSelDlg->m_hHistoryFolder : nullptr;
+    HTREEITEM item = AddItem(HistoryLabel(text), -1, ItemType::HistoryEntry, false, false, folder);
+    if (!item)
+        return nullptr;
+    ItemRecord* record = GetItemRecord(item);
+    record->historyText = text;
+    record->historyFormats = std::move(formats);
+    formats.clear();
+    return item;
+}
+
+// ---- Handlers ----
+
+void MyCTreeCtr::OnDeleteItem(NMHDR* pNMHDR, LRESULT* pResult) {
+    const auto* info = reinterpret_cast<const NMTREEVIEWW*>(pNMHDR);
+    // Deleting the record frees its saved clipboard formats with it.
+    delete RecordOf(info->itemOld.lParam);
+    *pResult = 0;
+}
+
+void MyCTreeCtr::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    if (!g_bRecycleTree || (nChar != VK_UP && nChar != VK_DOWN)) {
+        CTreeCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
+        return;
+    }
+    HTREEITEM selected = GetSelectedItem();
+    if (nChar == VK_UP) {
+        if (!selected)
+            return;
+        if (GetPrevSiblingItem(selected) || GetParentItem(selected)) {
+            CTreeCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
+            return;
+        }
+        // The first top-level item: on to the last one.
+        HTREEITEM last = selected;
+        for (HTREEITEM next = GetNextSiblingItem(last); next; next = GetNextSiblingItem(next))
+            last = next;
+        SelectItem(last);
+        return;
+    }
+    if (selected) {
+        if (GetNextSiblingItem(selected) || (GetChildItem(selected) && IsExpanded(selected))) {
+            CTreeCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
+            return;
+        }
+        for (HTREEITEM ancestor = GetParentItem(selected); ancestor;
+             ancestor = GetParentItem(ancestor)) {
+            if (GetNextSiblingItem(ancestor)) {
+                CTreeCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
+                return;
+            }
+        }
+    }
+    // The last visible position: round to the first top-level item.
+    SelectItem(GetRootItem());
+}
+
+void MyCTreeCtr::OnDestroy() {
+    // The control deletes its items here; the parent still hands the deletions to us.
+    CTreeCtrl::OnDestroy();
+    delete m_pDragImage;
+    m_pDragImage = nullptr;
+}
+
+// ---- Reflection of TVN_DELETEITEM ----
+
+LRESULT MyCTreeCtr::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!m_hHookedParent)
+        HookParent();
+    return CTreeCtrl::WindowProc(message, wParam, lParam);
+}
+
+void MyCTreeCtr::PostNcDestroy() {
+    UnhookParent();
+    CTreeCtrl::PostNcDestroy();
+}
+
+void MyCTreeCtr::HookParent() {
+    if (m_hHookedParent || !m_hWnd)
+        return;
+    HWND parent = ::GetParent(m_hWnd);
+    if (!parent)
+        return;
+    if (::SetWindowSubclass(parent, ParentProc, reinterpret_cast<UINT_PTR>(this),
+                            reinterpret_cast<DWORD_PTR>(this)))
+        m_hHookedParent = parent;
+}
+
+void MyCTreeCtr::UnhookParent() {
+    if (!m_hHookedParent)
+        return;
+    ::RemoveWindowSubclass(m_hHookedParent, ParentProc, reinterpret_cast<UINT_PTR>(this));
+    m_hHookedParent = nullptr;
+}
+
+LRESULT CALLBACK MyCTreeCtr::ParentProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR, DWORD_PTR refData) {
+    auto* tree = reinterpret_cast<MyCTreeCtr*>(refData);
+    if (message == WM_NOTIFY && lParam) {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        if (header->hwndFrom == tree->m_hWnd &&
+            (header->code == TVN_DELETEITEMW || header->code == TVN_DELETEITEMA)) {
+            LRESULT result = 0;
+            try {
+                tree->OnDeleteItem(header, &result);
+            } catch (const std::exception& e) {
+                OutputDebugStringA(e.what());
+            } catch (...) {
+            }
+            return result;
+        }
+    } else if (message == WM_NCDESTROY) {
+        tree->UnhookParent();
+    }
+    return ::DefSubclassProc(hWnd, message, wParam, lParam);
+}

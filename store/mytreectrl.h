@@ -1,0 +1,115 @@
+// The tree control of the selection dialog, the configuration window and the list-pick dialog:
+// every item carries an ItemRecord as its item data, which the control frees when the item is
+// deleted.
+#pragma once
+
+#include "framework/controls.h"
+#include "framework/imagelist.h"
+#include "store/item_record.h"
+
+class CppSQLite3DB;
+
+class MyCTreeCtr : public CTreeCtrl {
+public:
+    MyCTreeCtr();
+    ~MyCTreeCtr() override;
+
+    bool m_bConfigTree = false;           // the configuration window's tree
+    CImageList* m_pDragImage = nullptr;   // image of the item dragged inside the tree
+    bool m_bDragging = false;             // an internal drag is under way
+    bool m_bDragAllowed = false;          // dragging may start in this tree
+    HTREEITEM m_hDragItem = nullptr;      // item being dragged
+    HTREEITEM m_hDropTarget = nullptr;    // item under the pointer during a drag
+    HCURSOR m_hCursorBeforeDrag = nullptr;
+    HCURSOR m_hNoDropCursor = nullptr; // IDC_NO
+    HCURSOR m_hMoveCursor = nullptr;   // cursor resource 104
+    HCURSOR m_hCopyCursor = nullptr;   // cursor resource 105
+
+    // ---- Records ----
+
+    // The item's record; null for a null item, TVI_ROOT or an item without record.
+    ItemRecord* GetItemRecord(HTREEITEM item) const;
+    // Takes the record away from its item (the item then has none); the caller owns it.
+    ItemRecord* DetachItemRecord(HTREEITEM item);
+
+    ItemType GetItemType(HTREEITEM item) const;
+    // Stores the type and sets the item's images to match; false without record.
+    bool SetItemType(HTREEITEM item, ItemType type);
+    // 0 for a null item, TVI_ROOT or an item without record.
+    int GetItemId(HTREEITEM item) const;
+    void SetItemId(HTREEITEM item, int id);
+    bool IsItemLocal(HTREEITEM item) const;
+    bool IsItemBold(HTREEITEM item) const;
+    // The record only: callers set the visible bold state themselves.
+    void SetItemBold(HTREEITEM item, bool bold);
+    CString GetHistoryText(HTREEITEM item) const;
+    // 1-based position among the item's siblings; -1 for a null item.
+    int GetItemPosition(HTREEITEM item) const;
+    bool IsExpanded(HTREEITEM item) const;
+    // Folders and the history folder; a null item counts as a container.
+    bool IsContainer(HTREEITEM item) const;
+
+    // ---- Insertion ----
+
+    // Inserts an item with a new record under parent (null: top level) after insertAfter.
+    HTREEITEM AddItem(const wchar_t* name, int id, ItemType type, bool isLocal, bool bold,
+                      HTREEITEM parent, HTREEITEM insertAfter = TVI_LAST);
+    // Appends a clipboard-history entry to the selection dialog's history folder. On success
+    // the new record takes the formats over (the list is left empty); on failure they stay.
+    HTREEITEM AddHistoryItem(const CString& text, ClipboardEntryList& formats);
+    // The label of a history entry: the first 50 characters, line breaks and tabs as blanks,
+    // and "..." when the text is longer.
+    static CString HistoryLabel(const CString& text);
+
+    // ---- Searches and walks ----
+
+    // The item showing row id: from the top (in local mode only below the local root folder,
+    // unless this is the configuration tree), or only in the subtree of start. Ids of 0 or
+    // less are no rows and match nothing.
+    HTREEITEM FindItemById(int id, bool localMode, HTREEITEM start = nullptr) const;
+    // The n-th child counted from the last (n = 1: the last child), or null.
+    HTREEITEM GetNthLastChild(HTREEITEM parent, int n) const;
+    // Adds the containers and the other items from start (null: the top) and its following
+    // siblings, with their descendants, to the two counters.
+    void CountItems(int& strings, int& folders, HTREEITEM start = nullptr) const;
+    // Collapses or expands every item with children from start (null: the top) and its
+    // following siblings, children before their parents.
+    void CollapseOrExpandAll(bool collapse, HTREEITEM start = nullptr);
+
+    // ---- Loading (tree_loading.cpp) ----
+
+    // The rows of table common below pid, under parent (null: top level); at pid 0 missing
+    // tables are created first.
+    void LoadCommon(CppSQLite3DB& db, bool isLocal, int pid, HTREEITEM parent);
+    // The same with only the strings whose lower-cased name or plain text contains search,
+    // and the folders that lead to them.
+    void LoadCommonFiltered(CppSQLite3DB& db, const CString& search, bool isLocal, int pid,
+                            HTREEITEM parent);
+    // Table dictionary as a flat list at the top level, ordered by name.
+    void LoadDictionary(CppSQLite3DB& db, bool isLocal);
+    void LoadDictionaryFiltered(CppSQLite3DB& db, const CString& search, bool isLocal);
+
+protected:
+    // TVN_DELETEITEM, reflected from the parent: frees the item's record.
+    void OnDeleteItem(NMHDR* pNMHDR, LRESULT* pResult);
+    // Wrap-around navigation with Up and Down while RecycleTree is on.
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnDestroy() override;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void PostNcDestroy() override;
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    HTREEITEM FindInSiblings(HTREEITEM first, int id, bool localMode) const;
+    HTREEITEM FindInSubtree(HTREEITEM item, int id, bool localMode) const;
+
+    // The tree sends its notifications to its parent; a subclass of the parent hands
+    // TVN_DELETEITEM back to the control.
+    void HookParent();
+    void UnhookParent();
+    static LRESULT CALLBACK ParentProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR idSubclass, DWORD_PTR refData);
+    HWND m_hHookedParent = nullptr;
+};

@@ -1,0 +1,48 @@
+// Working copies of the databases in the Cache folder, used while caching is on: made or
+// refreshed from the database files, and copied back when the user saves.
+#pragma once
+
+#include "framework/cstring.h"
+
+#include <initializer_list>
+
+// g_strLocalAppDataFolder + "Cache\" + the database's file name (the text after the last
+// backslash that lies at least three characters before the end; the whole path without one).
+CString CachePath(const CString& path);
+
+// The working-copy path of the local database: CachePath of it, unless that names the common
+// database's working copy (equal file names in any letter case); then the name gets "Local "
+// in front, so that the two never share one copy.
+CString LocalCachePath();
+
+// Sets g_strCommonDbWorkPath and, with caching on, refreshes the common working copy. When
+// the database cannot be copied, asks whether to go on with the old working copy (or goes on
+// silently with CSelDlg::m_bDontShowDbCachingError), which sets CSelDlg::m_bKeepCommonWorkCopy.
+void CacheCommon();
+
+// Sets g_strLocalDbWorkPath and, with caching on, refreshes the local working copy; a failed
+// copy is reported and the working copy still gets its tables.
+void CacheLocal();
+
+// Whether the working copy of the common (local false) or local database was not refreshed
+// from its database by the last CacheCommon or CacheLocal: it may be older than the database,
+// or a new empty file. Cleared by a successful refresh or copy back.
+bool IsWorkCopyUnrefreshed(bool local);
+
+// Before a copy back: true when the working copy was refreshed, or when the user, asked
+// whether an unrefreshed copy shall replace the database, answers Yes.
+bool ConfirmCopyBackOfUnrefreshedCopy(bool local);
+
+// Copies the working copy back over its database (not quiet); true on success, which also
+// clears the unrefreshed mark.
+bool CopyBackWorkingCopy(bool local);
+
+// Replaces the "%s" of the text, from the left, by the values in their order; inserted values
+// are not searched again, and everything else of the text stays as it is. For language texts,
+// which are never used as format strings.
+CString FillPlaceholders(const CString& text, std::initializer_list<const wchar_t*> values);
+
+// Service/26 with its line breaks, naming the database that could not be saved.
+CString SaveFailedPrompt(const CString& dbPath);
+// Service/28 with its line breaks, naming the chosen and the configured database.
+CString NewDatabaseFailedPrompt(const CString& chosenPath, const CString& configuredPath);
