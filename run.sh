@@ -8,6 +8,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$root/tools/wine-prefix.sh"
 source "$root/tools/wine-env.sh"
 wine reg delete 'HKCU\Software\Wine\X11 Driver' /v ShowSystray /f >/dev/null 2>&1 || true
+wineserver -w
 source "$root/tools/display.sh"
 if [ -z "${DISPLAY:-}" ]; then
   trap 'vb_stop_display' EXIT

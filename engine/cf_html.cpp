@@ -40,12 +40,12 @@ CString SectionLine(const wchar_t* name) {
 std::string Header(unsigned startHtml, unsigned endHtml, unsigned startFragment,
                    unsigned endFragment, unsigned startSelection, unsigned endSelection) {
     char header[kHeaderLength + 1];
-    const int n = snprintf(header, sizeof(header),
-                           "Version:1.0\r\nStartHTML:%010u\r\nEndHTML:%010u\r\n"
-                           "StartFragment:%010u\r\nEndFragment:%010u\r\n"
-                           "StartSelection:%010u\r\nEndSelection:%010u\r\n",
-                           startHtml, endHtml, startFragment, endFragment, startSelection,
-                           endSelection);
+    const int n =
+        snprintf(header, sizeof(header),
+                 "Version:1.0\r\nStartHTML:%010u\r\nEndHTML:%010u\r\n"
+                 "StartFragment:%010u\r\nEndFragment:%010u\r\n"
+                 "StartSelection:%010u\r\nEndSelection:%010u\r\n",
+                 startHtml, endHtml, startFragment, endFragment, startSelection, endSelection);
     VB_ASSERT(n == kHeaderLength);
     return std::string(header, static_cast<size_t>(n > 0 ? n : 0));
 }
@@ -59,7 +59,9 @@ struct HtmlOffsets {
     int additionalHeaderStart = -1; // position after the last offset line's number
 };
 
-int ClampOffset(int offset, int size) { return offset < 0 ? -1 : std::min(offset, size); }
+int ClampOffset(int offset, int size) {
+    return offset < 0 ? -1 : std::min(offset, size);
+}
 
 HtmlOffsets ReadOffsets(const std::string& data) {
     std::string upper = data;
@@ -132,7 +134,8 @@ CString Utf8SliceToString(const std::string& bytes, int from, int to) {
     if (from >= to)
         return CString();
     const char* begin = bytes.data() + from;
-    const char* zero = static_cast<const char*>(memchr(begin, '\0', static_cast<size_t>(to - from)));
+    const char* zero =
+        static_cast<const char*>(memchr(begin, '\0', static_cast<size_t>(to - from)));
     const int length = zero ? static_cast<int>(zero - begin) : to - from;
     return CString::FromUtf8(begin, length);
 }
@@ -143,11 +146,12 @@ CString ClipboardHtmlToItemText() {
         return CString();
     const HtmlOffsets at = ReadOffsets(data);
     const CString body = Slice(data, at.startFragment, at.endFragment);
-    const CString start =
-        at.startFragment < 0 ? CString()
-                             : Slice(data, at.startHtml, at.startFragment - kStartCommentLength);
-    const CString end =
-        at.endFragment < 0 ? CString() : Slice(data, at.endFragment + kEndCommentLength, at.endHtml);
+    const CString start = at.startFragment < 0
+                              ? CString()
+                              : Slice(data, at.startHtml, at.startFragment - kStartCommentLength);
+    const CString end = at.endFragment < 0
+                            ? CString()
+                            : Slice(data, at.endFragment + kEndCommentLength, at.endHtml);
     CString additional = Slice(data, at.additionalHeaderStart, at.startHtml);
     if (additional.Left(2) == L"\r\n")
         additional.Delete(0, 2);
@@ -180,12 +184,14 @@ CString GetHtmlSection(const CString& itemText, const wchar_t* name, int& byteLe
 
 std::string BuildCfHtml(const CString& sectionedText) {
     int length = 0;
-    const std::string additional = GetHtmlSection(sectionedText, kAdditionalHeader, length).ToUtf8();
+    const std::string additional =
+        GetHtmlSection(sectionedText, kAdditionalHeader, length).ToUtf8();
     const std::string start = GetHtmlSection(sectionedText, kStartHtml, length).ToUtf8();
     const std::string body = GetHtmlSection(sectionedText, kHtmlBody, length).ToUtf8();
     const std::string end = GetHtmlSection(sectionedText, kEndHtml, length).ToUtf8();
     const auto startHtml = static_cast<unsigned>(kHeaderLength + additional.size());
-    const auto startFragment = static_cast<unsigned>(startHtml + start.size() + kStartCommentLength);
+    const auto startFragment =
+        static_cast<unsigned>(startHtml + start.size() + kStartCommentLength);
     const auto endFragment = static_cast<unsigned>(startFragment + body.size());
     const auto endHtml = static_cast<unsigned>(endFragment + kEndCommentLength + end.size());
     std::string data =

@@ -104,10 +104,10 @@ int ReadClipboardFormat(UINT format, std::unique_ptr<BYTE[]>& data) {
     if (!IsClipboardFormatAvailable(format))
         return kReadClipboardNoFormat;
     HANDLE h = GetClipboardData(format);
-    if (!h)
+    if (!h || GlobalSize(h) > static_cast<SIZE_T>(INT_MAX))
         return kReadClipboardNoData;
     auto copy = CopyGlobalBlock(format, h);
-    if (!copy || copy->size > static_cast<SIZE_T>(INT_MAX))
+    if (!copy)
         return kReadClipboardNoData;
     data = std::move(copy->data);
     return static_cast<int>(copy->size);
@@ -284,8 +284,7 @@ bool PutPalette(const ClipboardFormatEntry& entry) {
     if (entry.size < offsetof(LOGPALETTE, palPalEntry))
         return false;
     const auto* log = reinterpret_cast<const LOGPALETTE*>(entry.data.get());
-    if (entry.size <
-        offsetof(LOGPALETTE, palPalEntry) + log->palNumEntries * sizeof(PALETTEENTRY))
+    if (entry.size < offsetof(LOGPALETTE, palPalEntry) + log->palNumEntries * sizeof(PALETTEENTRY))
         return false;
     HPALETTE palette = CreatePalette(log);
     if (!palette)

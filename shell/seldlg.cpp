@@ -8,6 +8,7 @@
 #include "shell/lang_text.h"
 #include "shell/settings_file.h"
 #include "shell/windows_version.h"
+#include "store/working_copies.h"
 
 #include <cstdlib>
 
@@ -24,7 +25,7 @@ HICON LoadSmallIcon(int id) {
 }
 } // namespace
 
-BEGIN_MESSAGE_MAP(CSelDlg, CDialog)
+BEGIN_MESSAGE_MAP(CSelDlg, CNewDialog)
 ON_WM_SIZE()
 ON_WM_SIZING()
 ON_WM_WINDOWPOSCHANGING()
@@ -33,7 +34,7 @@ ON_COMMAND(ID_TRAY_EXIT, OnExit)
 ON_MESSAGE(WM_QUIT_PROGRAM, OnQuit)
 END_MESSAGE_MAP()
 
-CSelDlg::CSelDlg() : CDialog(IDD_SELDLG, nullptr) {
+CSelDlg::CSelDlg() : CNewDialog(IDD_SELDLG, nullptr) {
     m_hSmallIcon =
         static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME),
                                       IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
@@ -52,7 +53,7 @@ CSelDlg::~CSelDlg() {
 }
 
 void CSelDlg::DoDataExchange(CDataExchange* pDX) {
-    CDialog::DoDataExchange(pDX);
+    CNewDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_TOOLBAR, m_toolbar);
     DDX_Control(pDX, IDC_SEARCH_TOOLBAR, m_searchToolbar);
     DDX_Control(pDX, IDC_EDIT_SEARCH, m_editSearch);
@@ -62,7 +63,7 @@ void CSelDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CSelDlg::OnInitDialog() {
-    CDialog::OnInitDialog();
+    CNewDialog::OnInitDialog();
 
     HICON bigIcon =
         static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME),
@@ -80,6 +81,12 @@ BOOL CSelDlg::OnInitDialog() {
 
     SetupControls();
 
+    CacheCommon();
+    if (g_bUseLocalDB)
+        CacheLocal();
+    else
+        g_strLocalDbWorkPath.Empty();
+
     const int itemHeight = static_cast<int>(m_tree.GetItemHeight());
     m_tree.SetItemHeight(static_cast<SHORT>(static_cast<int>(itemHeight * 1.3)));
 
@@ -91,6 +98,7 @@ BOOL CSelDlg::OnInitDialog() {
 void CSelDlg::SetupControls() {
     LoadPlacement();
     LayoutControls();
+    CreateHiddenRichEdit();
     // Under Wine, focusing a control of the hidden dialog would activate it; the tree gets
     // the focus when the dialog is shown.
     if (m_bMayShow)
@@ -179,7 +187,7 @@ void CSelDlg::LoadPlacement() {
 }
 
 void CSelDlg::OnSize(UINT nType, int cx, int cy) {
-    CDialog::OnSize(nType, cx, cy);
+    CNewDialog::OnSize(nType, cx, cy);
     if (m_tree.GetSafeHwnd()) {
         LayoutControls();
         Invalidate();
@@ -197,11 +205,11 @@ void CSelDlg::OnSizing(UINT fwSide, LPRECT pRect) {
         pRect->right = pRect->left + kMinWidth;
     if (pRect->bottom - pRect->top < kMinHeight)
         pRect->bottom = pRect->top + kMinHeight;
-    CDialog::OnSizing(fwSide, pRect);
+    CNewDialog::OnSizing(fwSide, pRect);
 }
 
 void CSelDlg::OnWindowPosChanging(WINDOWPOS* lpwndpos) {
     if (!m_bMayShow)
         lpwndpos->flags &= ~SWP_SHOWWINDOW;
-    CDialog::OnWindowPosChanging(lpwndpos);
+    CNewDialog::OnWindowPosChanging(lpwndpos);
 }

@@ -7,6 +7,7 @@
 #include "framework/dialog.h"
 #include "engine/clipboard.h"
 #include "engine/key_sequence_player.h"
+#include "kits/newmenu.h"
 #include "kits/rulerrichedit.h"
 #include "shell/seldlg_ids.h"
 #include "shell/toolbarex.h"
@@ -19,7 +20,7 @@
 class CVerbantineDlg;
 class CWizard;
 
-class CSelDlg : public CDialog {
+class CSelDlg : public CNewDialog {
 public:
     CSelDlg();
     ~CSelDlg() override;
@@ -44,6 +45,51 @@ public:
 
     // Creates the hidden rich-edit control (id 32828) with its raised text limit.
     void CreateHiddenRichEdit();
+
+    // Macros (engine/seldlg_macros.cpp). The first complete macro of prefix in a string or
+    // in m_richEdit (end lies behind its ")%").
+    bool FindMacroText(const CString& text, const wchar_t* prefix, int& start, int& end,
+                       CString& argument) const;
+    bool FindMacroRtf(const wchar_t* prefix, long& start, long& end, CString& argument);
+    // Expands the value macros of a string, or of m_richEdit's content. False only when a
+    // %List()% pick was not confirmed: the caller abandons its paste or copy. Clipboard text
+    // stays a literal (see engine/value_macros.h) until the action-macro split hands it on.
+    bool ExpandValueMacrosText(CString& text, bool noInteraction);
+    bool ExpandValueMacrosRtf(bool noInteraction);
+    // Replaces every occurrence of find (any letter case) in m_richEdit by plain text.
+    void ReplaceAllInRichEdit(const CString& find, const CString& replacement);
+    // Split at the next action macro, or (copyMode) flatten them all; see
+    // engine/action_macros.h. Returns the macro's name.
+    CString SplitActionMacroText(CString& text, CString& segment, bool copyMode);
+    CString SplitActionMacroRtf(long& position, bool copyMode);
+    // Runs one action macro by its name, then waits g_nSleep ms.
+    void RunActionMacro(const CString& name);
+
+    // Paste and copy (engine/seldlg_paste.cpp). Pastes a string or clipboard-history entry
+    // into m_hTargetWnd; asPlainText puts only a history entry's Unicode text back. Does
+    // nothing while another paste or copy runs, and for an item that has nothing to paste.
+    void PasteItem(HTREEITEM item, bool asPlainText);
+    void PasteTextItem(HTREEITEM item);
+    void PasteRtfItem(HTREEITEM item);
+    // Cuts m_richEdit's characters 0 to end (-1: all but the final paragraph mark) to the
+    // clipboard and, unless noPaste, sends the paste keys.
+    void CutAndPasteSegment(long end, bool noPaste);
+    // Saves the clipboard for "%Clip()%" when RestoreClipboard is off.
+    void PrepareClipMacro(const CString& text);
+    void ReturnFocusToTarget();
+    // Records m_hTargetWnd and m_ptCaret from the foreground thread.
+    void RememberTarget();
+    // Puts an item on the clipboard as a paste would, without pasting.
+    void CopyItemToClipboard(HTREEITEM item, bool asPlainText);
+    void CopySelected(bool asPlainText);
+    void OnCopy();
+    void OnPaste();
+    // The data of a drag of the item from the selection tree, one entry per format for the
+    // data source; false when there is nothing to drag.
+    bool FillDataSource(HTREEITEM item, ClipboardEntryList& data);
+    // Showing and hiding (shell).
+    void HideSelDlg();
+    void ClearSearch();
 
     CVerbantineDlg* m_pConfDlg = nullptr;
     WORD m_wHotKeyMods = 0;

@@ -18,18 +18,18 @@ void CSelDlg::OnExit() {
 }
 
 LRESULT CSelDlg::OnQuit(WPARAM, LPARAM) {
-    CDialog::OnOK();
+    CNewDialog::OnOK();
     return 1;
 }
 
 LRESULT CSelDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_QUERYENDSESSION)
         TearDown();
-    return CDialog::WindowProc(message, wParam, lParam);
+    return CNewDialog::WindowProc(message, wParam, lParam);
 }
 
 void CSelDlg::OnDestroy() {
-    CDialog::OnDestroy();
+    CNewDialog::OnDestroy();
     TearDown();
 }
 

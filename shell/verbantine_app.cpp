@@ -1,5 +1,6 @@
 #include "shell/verbantine_app.h"
 
+#include "kits/newmenu.h"
 #include "shell/lang_text.h"
 #include "shell/seldlg.h"
 
@@ -21,6 +22,9 @@ BOOL CVerbantineApp::InitInstance() {
         SendMessageW(running, WM_HOTKEY, IDHOT_OPEN_MAIN_WINDOW, 0);
         return FALSE;
     }
+
+    CNewMenu::SetMenuDrawMode(CNewMenu::IsHighContrastEnvironment() ? 9 : 8);
+    CNewMenu::SetSelectDisabled(false);
 
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);

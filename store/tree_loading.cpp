@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <vector>
+#include <cstdio>
 
 namespace {
 const wchar_t kLoadTreeError[] = L"Verbantine: Can't load tree.\n Error # 1  - ";
@@ -24,6 +25,8 @@ void ShowLoadError(const CppSQLite3Exception& e) {
 struct TreeRow {
     int id = 0;
     int pid = 0;
+    int pos = 0;
+    bool posNull = false;
     ItemType type = ItemType::Folder;
     bool bold = false;
     CString name;
@@ -31,27 +34,17 @@ struct TreeRow {
 };
 
 // The rows of table common in the order of their parent and, within one parent, of their
-// position (ties in the order of the ids).
+// position (NULL first, ties in the order of the ids). Only integer parents can equal a
+// folder's id (or 0): rows with other parents belong to no folder.
+//
+// The rows are read in their stored order and sorted here, which costs far less than SQLite's
+// sorter carrying the texts; positions that are not 32-bit integers (never written by the
+// program) leave the ordering to SQLite, whose rules for mixed types then apply.
 class CommonRows {
 public:
     CommonRows(CppSQLite3DB& db, bool withData) {
-        // Only integer parents can equal a folder's id (or 0): others belong to no folder.
-        CppSQLite3Query q = db.ExecuteQuery(
-            withData ? L"SELECT id, pid, type, int1, name, data FROM common "
-                       L"WHERE typeof(pid)='integer' ORDER BY pid, pos, id"
-                     : L"SELECT id, pid, type, int1, name FROM common "
-                       L"WHERE typeof(pid)='integer' ORDER BY pid, pos, id");
-        for (; !q.IsEof(); q.MoveNext()) {
-            TreeRow row;
-            row.id = q.GetInt(0, 0);
-            row.pid = q.GetInt(1, 0);
-            row.type = static_cast<ItemType>(q.GetInt(2, 0));
-            row.bold = q.GetInt(3, 0) != 0;
-            row.name = q.GetText(4);
-            if (withData)
-                row.data = q.GetText(5);
-            m_rows.push_back(std::move(row));
-        }
+        if (!Read(db, withData, false))
+            Read(db, withData, true);
     }
 
     const TreeRow& operator[](size_t index) const { return m_rows[index]; }
@@ -68,45 +61,96 @@ public:
     }
 
 private:
+    // False when a position needs SQLite's ordering (only when not ordered by SQLite).
+    bool Read(CppSQLite3DB& db, bool withData, bool sqlOrder) {
+        CString sql = L"SELECT id, pid, pos, type, int1, name, ";
+        sql += withData ? L"data" : L"''";
+        sql += L", pos IS NULL OR (typeof(pos)='integer' AND pos BETWEEN -2147483648 AND "
+               L"2147483647) FROM common WHERE typeof(pid)='integer' AND pid BETWEEN "
+               L"-2147483648 AND 2147483647";
+        if (sqlOrder)
+            sql += L" ORDER BY pid, pos, id";
+        m_rows.clear();
+        for (CppSQLite3Query q = db.ExecuteQuery(sql); !q.IsEof(); q.MoveNext()) {
+            if (!sqlOrder && q.GetInt(7, 0) == 0)
+                return false;
+            TreeRow row;
+            row.id = q.GetInt(0, 0);
+            row.pid = q.GetInt(1, 0);
+            row.posNull = q.GetColumnType(2) == 5; // SQLITE_NULL
+            row.pos = q.GetInt(2, 0);
+            row.type = static_cast<ItemType>(q.GetInt(3, 0));
+            row.bold = q.GetInt(4, 0) != 0;
+            row.name = q.GetText(5);
+            if (withData)
+                row.data = q.GetText(6);
+            m_rows.push_back(std::move(row));
+        }
+        if (!sqlOrder) {
+            std::sort(m_rows.begin(), m_rows.end(), [](const TreeRow& a, const TreeRow& b) {
+                if (a.pid != b.pid)
+                    return a.pid < b.pid;
+                if (a.posNull != b.posNull)
+                    return a.posNull;
+                if (a.pos != b.pos)
+                    return a.pos < b.pos;
+                return a.id < b.id;
+            });
+        }
+        return true;
+    }
+
     std::vector<TreeRow> m_rows;
 };
 
-// One row reached from the starting parent, in the order of a depth-first walk (a folder
-// before its rows); parent is the index of the folder's entry, or -1 at the first level.
+// One row reached from the starting parent, in the order of a breadth-first walk (every
+// level before the next, a folder's rows in their order); parent is the index of the folder's
+// entry, or -1 at the first level. Inserting in this order gives the same tree as a
+// depth-first load; it keeps the parents near the front of the control's item list, which
+// Wine's tree view searches linearly to validate the parent of every insertion.
 struct WalkEntry {
     size_t row;
     long parent;
 };
 
-// Every row below pid, depth-first. A folder whose id is the starting parent would lead back
-// to where the walk began; its rows are not entered again.
+// Every row below pid. A folder whose id is the starting parent would lead back to where the
+// walk began; its rows are not entered again.
 std::vector<WalkEntry> WalkFrom(const CommonRows& rows, int pid) {
-    struct Level {
-        size_t next, last;
-        long parent;
-    };
     std::vector<WalkEntry> walk;
-    std::vector<Level> levels;
     const auto top = rows.Children(pid);
-    levels.push_back({top.first, top.second, -1});
-    while (!levels.empty()) {
-        Level& level = levels.back();
-        if (level.next == level.last) {
-            levels.pop_back();
+    for (size_t index = top.first; index < top.second; ++index)
+        walk.push_back({index, -1});
+    for (size_t next = 0; next < walk.size(); ++next) {
+        const TreeRow& row = rows[walk[next].row];
+        if (row.type != ItemType::Folder || row.id == pid)
             continue;
-        }
-        const size_t index = level.next++;
-        walk.push_back({index, level.parent});
-        const TreeRow& row = rows[index];
-        if (row.type == ItemType::Folder && row.id != pid) {
-            const auto children = rows.Children(row.id);
-            if (children.first != children.second)
-                levels.push_back(
-                    {children.first, children.second, static_cast<long>(walk.size() - 1)});
-        }
+        const auto children = rows.Children(row.id);
+        for (size_t index = children.first; index < children.second; ++index)
+            walk.push_back({index, static_cast<long>(next)});
     }
     return walk;
 }
+
+// Switches the control's drawing off while items are added, and on again with one redraw.
+class DrawingPause {
+public:
+    explicit DrawingPause(MyCTreeCtr& tree) : m_tree(tree), m_paused(tree.IsDrawing()) {
+        if (m_paused)
+            m_tree.SendMessage(WM_SETREDRAW, FALSE);
+    }
+    ~DrawingPause() {
+        if (m_paused) {
+            m_tree.SendMessage(WM_SETREDRAW, TRUE);
+            m_tree.Invalidate();
+        }
+    }
+    DrawingPause(const DrawingPause&) = delete;
+    DrawingPause& operator=(const DrawingPause&) = delete;
+
+private:
+    MyCTreeCtr& m_tree;
+    bool m_paused;
+};
 
 // Adds the entries of the walk that are kept (all without a filter) under parent.
 void AddWalk(MyCTreeCtr& tree, const CommonRows& rows, const std::vector<WalkEntry>& walk,
@@ -145,8 +189,15 @@ void MyCTreeCtr::LoadCommon(CppSQLite3DB& db, bool isLocal, int pid, HTREEITEM p
             if (!db.HasTable(L"dictionary"))
                 CreateDictionaryTable(db);
         }
+        LARGE_INTEGER fq, t0, t1, t2, t3, t4; QueryPerformanceFrequency(&fq); QueryPerformanceCounter(&t0);
         const CommonRows rows(db, false);
-        AddWalk(*this, rows, WalkFrom(rows, pid), nullptr, isLocal, parent);
+        QueryPerformanceCounter(&t1);
+        DrawingPause pause(*this);
+        auto w = WalkFrom(rows, pid);
+        QueryPerformanceCounter(&t2);
+        AddWalk(*this, rows, w, nullptr, isLocal, parent);
+        QueryPerformanceCounter(&t3);
+        printf("rows %.1f walk %.1f add %.1f\n", (t1.QuadPart-t0.QuadPart)*1000.0/fq.QuadPart, (t2.QuadPart-t1.QuadPart)*1000.0/fq.QuadPart, (t3.QuadPart-t2.QuadPart)*1000.0/fq.QuadPart); (void)t4;
     } catch (const CppSQLite3Exception& e) {
         ShowLoadError(e);
     }
@@ -166,6 +217,7 @@ void MyCTreeCtr::LoadCommonFiltered(CppSQLite3DB& db, const CString& search, boo
             if (kept[i] && walk[i].parent >= 0)
                 kept[static_cast<size_t>(walk[i].parent)] = 1;
         }
+        DrawingPause pause(*this);
         AddWalk(*this, rows, walk, &kept, isLocal, parent);
     } catch (const CppSQLite3Exception& e) {
         ShowLoadError(e);
@@ -176,6 +228,7 @@ void MyCTreeCtr::LoadDictionary(CppSQLite3DB& db, bool isLocal) {
     try {
         if (!db.HasTable(L"dictionary"))
             CreateDictionaryTable(db);
+        DrawingPause pause(*this);
         for (CppSQLite3Query q =
                  db.ExecuteQuery(L"SELECT id, type, name FROM dictionary WHERE pid=0 ORDER BY name");
              !q.IsEof(); q.MoveNext()) {
@@ -189,6 +242,7 @@ void MyCTreeCtr::LoadDictionary(CppSQLite3DB& db, bool isLocal) {
 
 void MyCTreeCtr::LoadDictionaryFiltered(CppSQLite3DB& db, const CString& search, bool isLocal) {
     try {
+        DrawingPause pause(*this);
         for (CppSQLite3Query q = db.ExecuteQuery(
                  L"SELECT id, type, name, data FROM dictionary WHERE pid=0 ORDER BY name");
              !q.IsEof(); q.MoveNext()) {

@@ -2,7 +2,14 @@
 Wine on the test display, presses keys with xdotool and reads back what Windows sees.
 
 The test scripts call main(); it reads --exe, --probe and --artifacts and hands the remaining
-arguments to unittest. Tests derive from E2ETestCase and use self.h, a Harness.
+arguments to unittest. Tests derive from E2ETestCase and use self.h, a Harness: each test
+starts with no program or notepad running and without the program's per-user folders and
+registry key; what it starts is ended after it; when it fails, a screenshot and notes about
+the windows, message boxes and clipboard go into the artifacts folder.
+
+A new script test_<topic>.py ends with `harness.main()` and is registered in CMakeLists.txt
+with vb_add_e2e_test(e2e_<topic> test_<topic>.py). Some of its tests alone:
+  VB_E2E_TESTS="Class.test_name ..." VB_BUILD_ROOT=... ./test.sh -R e2e_<topic>
 """
 
 import argparse
@@ -230,34 +237,45 @@ class Harness:
         self._evidence_count = 0
         self._drives = self._read_drives()
         os.makedirs(self.artifacts, exist_ok=True)
+        self.check_display()
         self._keep_wine_up()
+
+    def check_display(self):
+        """Fails with a clear message when the X display does not answer or has no window
+        manager (without one, activation and the X focus do not work)."""
+        result = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                capture_output=True, text=True, timeout=30)
+        if result.returncode != 0:
+            raise RuntimeError("the X display %s does not answer: %s" % (
+                os.environ["DISPLAY"], result.stderr.strip()))
+        if "window id" not in result.stdout:
+            raise RuntimeError("no window manager runs on the X display " +
+                               os.environ["DISPLAY"])
 
     def _keep_wine_up(self):
         """The wineserver ends, taking the desktop and the clipboard's data with it, as soon as
         no Wine program runs (and each start then boots it again, 1 to 3 s). A `vbprobe hold`
         runs for the whole test run; it ends when its stdin closes, also when this script is
-        killed. Its tray icon keeps Wine's tray window shown (see vbprobe.cpp): the first icon
-        of a run is in that window, a program's icon comes after it."""
+        killed."""
         keeper = Harness._keeper
         if keeper is not None and keeper.poll() is None:
             return
+        # test.sh keeps one server and desktop on this display for the whole ctest run.
+        if os.environ.get("VB_WINE_KEPT_UP") == "1":
+            return
+        # A wineserver that is still shutting down (or one started without this display, as by
+        # a `wine reg` before the display was up) would give its desktop to every program
+        # started now: wait until it is gone, so that the desktop is on this display.
+        self._wait_for_wineserver_end()
+        self._hide_wine_tray()
         keeper = subprocess.Popen(["wine", self.probe, "hold"], stdin=subprocess.PIPE,
                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                   start_new_session=True)
         line = keeper.stdout.readline()
-        if not line.startswith(b"ready"):
+        if line.strip() != b"ready":
             keeper.kill()
             raise RuntimeError("vbprobe hold did not start: %r" % line)
-        if line.strip() != b"ready":
-            log("vbprobe hold: %s" % line.decode("utf-8", "replace").strip())
         Harness._keeper = keeper
-        # Its tray icon makes Wine show the stand-alone tray window, which takes the focus
-        # once; wait for that to be over before a test sets the focus.
-        try:
-            wait_until(lambda: any(w.cls == "__winex11_standalone_tray" and w.visible
-                                   for w in self.windows()), 5, "Wine's tray window")
-        except AssertionError:
-            log("Wine shows no stand-alone tray window (an X notification area docks icons)")
 
         def stop():
             with contextlib.suppress(OSError):
@@ -268,6 +286,25 @@ class Harness:
                 keeper.kill()
 
         atexit.register(stop)
+
+    def _wait_for_wineserver_end(self, timeout=30):
+        try:
+            subprocess.run(["wineserver", "-w"], stdin=subprocess.DEVNULL,
+                           capture_output=True, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            log("the wineserver still runs after %d s (a Wine program of someone else?)" %
+                timeout)
+
+    def _hide_wine_tray(self):
+        """Wine shows tray icons in windows of its own, which take the focus when they appear
+        (the notification area of Windows does not), so the tests run without them, as
+        test.sh sets up. Wine reads the setting when the desktop starts."""
+        key = r"HKEY_CURRENT_USER\Software\Wine\X11 Driver"
+        out = self.run_wine(["reg", "query", key, "/v", "ShowSystray"]).stdout
+        if re.search(r"ShowSystray\s+REG_SZ\s+N\s*$", out, re.MULTILINE | re.IGNORECASE):
+            return
+        self.run_wine(["reg", "add", key, "/v", "ShowSystray", "/t", "REG_SZ", "/d", "N", "/f"])
+        self._wait_for_wineserver_end()
 
     # ---- paths ----
 
@@ -696,6 +733,10 @@ class Harness:
         shot = self.screenshot(tag + ".png")
         notes = self.artifact_path(tag + ".txt")
         lines = []
+        try:
+            self.check_display()
+        except RuntimeError as e:
+            lines.append(str(e))
         with contextlib.suppress(Exception):
             lines.append("foreground: %r" % self.foreground())
             lines.append("windows:")
@@ -783,4 +824,5 @@ def main():
     parser.add_argument("--probe", required=True, help="vbprobe.exe")
     parser.add_argument("--artifacts", required=True, help="folder for screenshots and logs")
     CONFIG, rest = parser.parse_known_args()
+    rest += os.environ.get("VB_E2E_TESTS", "").split()
     unittest.main(module="__main__", argv=[sys.argv[0]] + rest, verbosity=2)

@@ -143,8 +143,8 @@ class PathsAndEvidenceTest(E2ETestCase):
             self.assertIn("class='Notepad'", f.read())
         # The notepad the failing test started is gone with its cleanup.
         self.assertFalse([w for w in self.h.windows() if w.cls == "Notepad"])
-        os.remove(shot)
-        os.remove(notes)
+        for path in [shot, notes] + case.h.log_paths:
+            os.remove(path)
 
 
 if __name__ == "__main__":

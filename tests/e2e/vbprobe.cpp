@@ -22,8 +22,8 @@ constexpr DWORD kPollMs = 50;
 std::string ToUtf8(const std::wstring& text) {
     if (text.empty())
         return std::string();
-    int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                   nullptr, 0, nullptr, nullptr);
+    int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
+                                   0, nullptr, nullptr);
     std::string out(static_cast<size_t>(size), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], size,
                         nullptr, nullptr);
@@ -43,7 +43,9 @@ void Print(const std::string& bytes) {
     }
 }
 
-void Print(const std::wstring& text) { Print(ToUtf8(text)); }
+void Print(const std::wstring& text) {
+    Print(ToUtf8(text));
+}
 
 void PrintError(const std::wstring& text) {
     std::string bytes = ToUtf8(text + L"\n");
@@ -468,55 +470,15 @@ int CmdClipFormats() {
     return count > 0 ? kOk : kNotFound;
 }
 
-DWORD WINAPI WaitForStdinEnd(LPVOID mainThread) {
+// Keeps a Wine process alive until stdin ends. Without any Wine process, the wineserver shuts
+// down, and with it the desktop and the clipboard's data.
+int CmdHold() {
+    Print(L"ready\n");
     HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
     char buffer[256];
     DWORD read = 0;
     while (ReadFile(in, buffer, sizeof(buffer), &read, nullptr) && read > 0) {
     }
-    PostThreadMessageW(static_cast<DWORD>(reinterpret_cast<UINT_PTR>(mainThread)), WM_QUIT, 0, 0);
-    return 0;
-}
-
-// Keeps a Wine process alive until stdin ends. Without any Wine process, the wineserver shuts
-// down, and with it the desktop and the clipboard's data. It also keeps an icon of its own in
-// the notification area: Wine shows its stand-alone tray window when the first icon arrives,
-// and the window manager gives that new window the focus; with the tray already shown, a
-// program that adds its icon later does not lose the focus this way.
-int CmdHold() {
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = instance;
-    wc.lpszClassName = L"VbProbeHold";
-    RegisterClassW(&wc);
-    HWND owner = CreateWindowExW(0, wc.lpszClassName, L"vbprobe hold", WS_POPUP, 0, 0, 0, 0,
-                                 nullptr, nullptr, instance, nullptr);
-    NOTIFYICONDATAW icon = {};
-    icon.cbSize = sizeof(icon);
-    icon.hWnd = owner;
-    icon.uID = 1;
-    icon.uFlags = NIF_ICON | NIF_TIP;
-    icon.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
-    lstrcpynW(icon.szTip, L"vbprobe hold", ARRAYSIZE(icon.szTip));
-    bool iconAdded = owner && Shell_NotifyIconW(NIM_ADD, &icon);
-
-    Print(std::wstring(L"ready") + (iconAdded ? L"" : L" (no tray icon)") + L"\n");
-    HANDLE reader = CreateThread(
-        nullptr, 0, WaitForStdinEnd,
-        reinterpret_cast<LPVOID>(static_cast<UINT_PTR>(GetCurrentThreadId())), 0, nullptr);
-    if (!reader)
-        return kNotFound;
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    if (iconAdded)
-        Shell_NotifyIconW(NIM_DELETE, &icon);
-    if (owner)
-        DestroyWindow(owner);
-    CloseHandle(reader);
     return kOk;
 }
 
@@ -539,7 +501,7 @@ void Usage() {
                L"  clip-set TEXT                set CF_UNICODETEXT\n"
                L"  clip-clear                   empty the clipboard\n"
                L"  clip-formats                 formats on the clipboard: id and name\n"
-               L"  hold                         add a tray icon, print \"ready\", run until stdin ends");
+               L"  hold                         print \"ready\", then run until stdin ends");
 }
 
 bool ParseTimeout(const std::wstring& text, DWORD& timeoutMs) {

@@ -76,7 +76,9 @@ void Empty() {
     }
 }
 
-COLORREF Pixel(int x, int y) { return RGB(40 * x + 10, 60 * y + 20, 200 - 30 * x); }
+COLORREF Pixel(int x, int y) {
+    return RGB(40 * x + 10, 60 * y + 20, 200 - 30 * x);
+}
 
 std::string MakeDib(int width, int height) {
     BITMAPINFOHEADER header = {};

@@ -229,6 +229,32 @@ TEST_F(RichEditTest, ToolbarAndRulerGiveTheirPlaceToTheText) {
     EXPECT_GT(innerRect().top, 0);
 }
 
+DWORD SelectionEffects(CRulerRichEditCtrl& control) {
+    CHARFORMAT2W format = {};
+    format.cbSize = sizeof(format);
+    control.GetRichEditCtrl().SendMessage(EM_GETCHARFORMAT, SCF_SELECTION,
+                                          reinterpret_cast<LPARAM>(&format));
+    return format.dwEffects & (CFE_BOLD | CFE_ITALIC | CFE_UNDERLINE);
+}
+
+TEST_F(RichEditTest, ToolbarButtonsToggleTheSelectionsFormatUnlessReadOnly) {
+    SetPlain(m_edit, L"plain words");
+    m_edit.GetRichEditCtrl().SetSel(0, 5);
+    auto click = [&](UINT id) {
+        m_edit.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(m_edit.GetToolbar().m_hWnd));
+    };
+    click(CRulerRichEditCtrl::IDB_BOLD);
+    click(CRulerRichEditCtrl::IDB_UNDERLINE);
+    EXPECT_EQ(SelectionEffects(m_edit), static_cast<DWORD>(CFE_BOLD | CFE_UNDERLINE));
+    click(CRulerRichEditCtrl::IDB_BOLD);
+    EXPECT_EQ(SelectionEffects(m_edit), static_cast<DWORD>(CFE_UNDERLINE));
+    m_edit.SetReadOnly(true);
+    click(CRulerRichEditCtrl::IDB_ITALIC);
+    EXPECT_EQ(SelectionEffects(m_edit), static_cast<DWORD>(CFE_UNDERLINE));
+    EXPECT_EQ(m_edit.GetPlainText(), L"plain words");
+}
+
 TEST_F(RichEditTest, OuterWindowPassesEditingMessagesToTheInnerWindow) {
     SetPlain(m_edit, L"Hello World");
     m_edit.SendMessage(EM_SETSEL, 0, 5);
@@ -281,6 +307,12 @@ TEST(HiddenRichEditTest, CreatedDisabledHiddenWithTheRaisedLimit) {
     rich.SetRtfText(rtf);
     EXPECT_EQ(rich.GetPlainText().GetLength(), static_cast<int>(text.size()));
     EXPECT_TRUE(rich.GetPlainText() == CString(text));
+
+    // The disabled, hidden control still cuts to the clipboard, as a paste needs it to.
+    inner.SetSel(0, 5);
+    rich.Cut();
+    EXPECT_EQ(ClipboardUnicodeText(), CString(text.substr(0, 5)));
+    EXPECT_EQ(rich.GetPlainText().GetLength(), static_cast<int>(text.size()) - 5);
 
     dlg.Detach();
 }

@@ -23,6 +23,7 @@ const wchar_t kDictionaryWithoutKey[] =
 
 // A target with rows of its own, whose survival the failure tests check.
 void MakeTarget(const CString& path) {
+    DeleteFileW(path);
     MakeDatabase(path, {
                            L"INSERT INTO common VALUES(1,0,1,0,'Old folder','',0,0,0,0,'','')",
                            L"INSERT INTO common VALUES(2,1,1,2,'Old string','old text',1,0,0,0,"
@@ -196,16 +197,21 @@ TEST_F(DatabaseCopyTest, TargetThatCannotBeOpenedOrReadShowsErrorNine) {
     const CString notADatabase = m_folder.File(L"garbage.db");
     const std::string garbage(4096, 'x');
     WriteFileBytes(notADatabase, garbage);
-    const CString targets[] = {m_folder.File(L"missing\\Target.db"), notADatabase};
-    for (const CString& target : targets) {
+    struct Case {
+        CString target;
+        const char* reason;
+    } cases[] = {{m_folder.File(L"missing\\Target.db"), "SQLITE_CANTOPEN[14]"},
+                 {notADatabase, "file is not a database"}};
+    for (const Case& c : cases) {
+        const CString& target = c.target;
         SCOPED_TRACE(target.ToUtf8());
         {
             ScriptedBoxes boxes;
             EXPECT_FALSE(CopyDatabase(m_source, target, false));
             ASSERT_EQ(boxes.Boxes().size(), 1u);
-            EXPECT_THAT(boxes.Texts()[0],
-                        StartsWith("Verbantine: Can't copy " + m_source.ToUtf8() + " to " +
-                                   target.ToUtf8() + "\n Error #9 - SQLITE_"));
+            EXPECT_THAT(boxes.Texts()[0], StartsWith("Verbantine: Can't copy " + m_source.ToUtf8() +
+                                                     " to " + target.ToUtf8() + "\n Error #9 - "));
+            EXPECT_THAT(boxes.Texts()[0], HasSubstr(c.reason));
         }
         ScriptedBoxes boxes;
         EXPECT_FALSE(CopyDatabase(m_source, target, true));

@@ -84,6 +84,40 @@ TEST_F(TreeLoadingTest, LoadsTheRowsOfOneFolder) {
                                 L"  Ärger id=5 type=2 img=4\n");
 }
 
+TEST_F(TreeLoadingTest, PositionsAndParentsCompareAsSqliteComparesThem) {
+    auto db = OpenDb(L"order.db");
+    CreateTables(*db);
+    struct Case {
+        const char* what;
+        const wchar_t* values; // rows below folder 1: (id, pid, pos)
+        const wchar_t* order;  // names of the loaded rows
+    } cases[] = {
+        {"integers: NULL first, ties by id", L"(30,1,2),(31,1,NULL),(33,1,1),(32,1,1)",
+         L"31 32 33 30 "},
+        {"mixed types", L"(20,1,'x'),(21,1,2),(22,1,1.5),(23,1,NULL),(24,1,'10')",
+         L"23 22 21 24 20 "},
+        {"parents that are no integers", L"(40,'1',1),(41,'one',2),(42,1.5,3),(43,NULL,4)",
+         L"40 "},
+        {"positions beyond 32 bits", L"(50,1,4294967297),(51,1,2)", L"51 50 "},
+    };
+    for (const Case& c : cases) {
+        db->ExecuteCommand(L"DELETE FROM common;");
+        db->ExecuteCommand(L"INSERT INTO common (id, pid, pos, type, name) VALUES "
+                           L"(1, 0, 1, 0, 'folder');");
+        CString sql;
+        sql.Format(L"INSERT INTO common (id, pid, pos) VALUES %s;", c.values);
+        db->ExecuteCommand(sql);
+        db->ExecuteCommand(L"UPDATE common SET type=2, name=id WHERE id<>1;");
+        m_tree.DeleteAllItems();
+        m_tree.LoadCommon(*db, false, 0, nullptr);
+        CString order;
+        for (HTREEITEM item = m_tree.GetChildItem(m_tree.GetRootItem()); item;
+             item = m_tree.GetNextSiblingItem(item))
+            order += m_tree.GetItemText(item) + L" ";
+        EXPECT_EQ(order, c.order) << c.what;
+    }
+}
+
 TEST_F(TreeLoadingTest, AFolderThatHoldsItsOwnParentIsEnteredOnce) {
     // Row 0 is a folder at the top level: its rows are the top level itself.
     InsertRows(*m_db, L"common", {{0, 0, 9, 0, L"Loop"}});

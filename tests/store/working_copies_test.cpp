@@ -111,6 +111,7 @@ protected:
     // The common database out of reach, with a working copy of an earlier run.
     void MakeShareUnreachable() {
         g_strCommonDbPath = m_root.File(L"Offline\\Team.db");
+        DeleteFileW(Cache(L"Team.db"));
         MakeDatabase(Cache(L"Team.db"),
                      {L"INSERT INTO common VALUES(4,0,1,2,'Cached','from the last run',0,0,0,0,"
                       L"'','')"});

@@ -1,0 +1,280 @@
+// The paste and copy sequence of the String Selection dialog box: a tree item goes into the
+// target window through the clipboard and the paste keystroke, segment by segment between its
+// action macros, and the user's clipboard is put back afterwards.
+#include "engine/engine_globals.h"
+#include "engine/paste_sequence.h"
+#include "shell/globals.h"
+#include "shell/seldlg.h"
+#include "store/databases.h"
+#include "store/item_text.h"
+
+namespace {
+
+// Keyboard messages, pumped after each segment of a plain-text string.
+constexpr UINT kFirstKeyMessage = 0x100;
+constexpr UINT kLastKeyMessage = 0x109;
+
+bool IsPastable(ItemType type) {
+    return type == ItemType::RtfString || type == ItemType::TextString ||
+           type == ItemType::HistoryEntry;
+}
+
+} // namespace
+
+void CSelDlg::PasteItem(HTREEITEM item, bool asPlainText) {
+    // One paste at a time: a hot key handled in one of the message pumps below would replace
+    // the saved clipboard that this paste still has to put back.
+    if (m_bBusy)
+        return;
+    const ItemType type = m_tree.GetItemType(item);
+    if (!IsPastable(type))
+        return;
+
+    m_bBusy = true;
+    g_bClipCaptureArmed = false;
+    m_bRestoreAfterPaste = false;
+    if (g_bRestoreClipboard && !m_clipSnapshot.Capture()) {
+        // The user's clipboard could not be saved, so nothing may overwrite it.
+        g_bClipCaptureArmed = true;
+        m_bBusy = false;
+        return;
+    }
+    PumpMessages(0, 0);
+    m_bInPaste = true;
+
+    switch (type) {
+    case ItemType::RtfString:
+        PasteRtfItem(item);
+        break;
+    case ItemType::TextString:
+        PasteTextItem(item);
+        break;
+    case ItemType::HistoryEntry:
+        ++g_nClipInsertCount;
+        ReturnFocusToTarget();
+        g_hLastPastedItem = item;
+        CopyItemToClipboard(item, asPlainText);
+        PasteWait(g_nSleep);
+        SendPasteKeys();
+        PumpMessages(kFirstKeyMessage, kLastKeyMessage);
+        break;
+    default:
+        break;
+    }
+
+    if (g_bRestoreClipboard || m_bRestoreAfterPaste) {
+        PasteWait(g_nSleep);
+        m_clipSnapshot.RestoreAll(true);
+    }
+    g_bClipCaptureArmed = true;
+    m_bBusy = false;
+
+    if (!m_bHideWindowAfter) {
+        if (!g_bUseOldFocusBehaviour)
+            ShowWindow(g_bSelDlgMaximized ? SW_SHOWMAXIMIZED : SW_RESTORE);
+        else if (IsWindowVisible())
+            ::SetForegroundWindow(m_hWnd);
+    } else {
+        HideSelDlg();
+    }
+    m_bInPaste = false;
+    if (m_bHideWindowAfter) {
+        if (m_bSearchMode)
+            ClearSearch();
+        else
+            m_editSearch.SetWindowText(L"");
+    }
+}
+
+void CSelDlg::PasteTextItem(HTREEITEM item) {
+    ++g_nInsertCount;
+    g_hLastPastedItem = item;
+    CString text = GetStringByHTREEITEM(m_tree, item, g_dbCommon, g_dbLocal, true);
+    const bool expanded = ExpandValueMacrosText(text, false);
+    ReturnFocusToTarget();
+    if (!expanded)
+        return;
+    PrepareClipMacro(text);
+
+    SegmentPasteActions actions;
+    actions.pasteSegment = [this](const CString& segment) {
+        if (!PutPasteSegmentOnClipboard(segment, g_bAddClipboardViewerIgnoreFormat))
+            return false;
+        PasteWait(g_nSleep);
+        SendPasteKeys();
+        return true;
+    };
+    actions.runMacro = [this](const CString& macro) { RunActionMacro(macro); };
+    actions.afterStep = [] { PumpMessages(kFirstKeyMessage, kLastKeyMessage); };
+    PasteTextSegments(text, actions);
+}
+
+void CSelDlg::PasteRtfItem(HTREEITEM item) {
+    ++g_nInsertCount;
+    g_hLastPastedItem = item;
+    m_richEdit.SetRtfText(GetStringByHTREEITEM(m_tree, item, g_dbCommon, g_dbLocal, true));
+    const bool expanded = ExpandValueMacrosRtf(false);
+    ReturnFocusToTarget();
+    if (!expanded)
+        return;
+    PrepareClipMacro(m_richEdit.GetPlainText());
+
+    for (;;) {
+        long position = -1;
+        const CString macro = SplitActionMacroRtf(position, false);
+        if (position != 0)
+            CutAndPasteSegment(position, false);
+        if (!macro.IsEmpty())
+            RunActionMacro(macro);
+        PumpMessages(0, 0);
+        Sleep(20);
+        if (m_richEdit.GetPlainText().IsEmpty() || position == -1)
+            break;
+    }
+}
+
+void CSelDlg::CutAndPasteSegment(long end, bool noPaste) {
+    CRichEditCtrl& edit = m_richEdit.GetRichEditCtrl();
+    long first = 0, last = 0;
+    if (end == -1) {
+        edit.SetSel(0, -1);
+        edit.GetSel(first, last);
+        edit.SetSel(first, last - 1);
+    } else {
+        edit.SetSel(0, end);
+    }
+    edit.GetSel(first, last);
+    // Nothing to cut leaves the clipboard as it is; the paste keys would paste that instead.
+    if (last <= first)
+        return;
+    edit.Cut();
+    PasteWait(g_nSleep);
+    PasteWaitAndPump();
+    if (noPaste)
+        return;
+    SendPasteKeys();
+    PasteWait(g_nSleep);
+    PasteWaitAndPump();
+}
+
+void CSelDlg::PrepareClipMacro(const CString& text) {
+    if (g_bRestoreClipboard || !TextUsesSavedClipboard(text))
+        return;
+    // Only a clipboard that was saved is put back: an empty snapshot would empty it.
+    if (m_clipSnapshot.Capture())
+        m_bRestoreAfterPaste = true;
+}
+
+void CSelDlg::ReturnFocusToTarget() {
+    if (!g_bUseOldFocusBehaviour) {
+        ShowWindow(SW_HIDE);
+        return;
+    }
+    if (::GetForegroundWindow() != m_hWnd)
+        return;
+    const bool hideOnFocusLost = g_bHideOnFocusLost;
+    g_bHideOnFocusLost = false;
+    if (m_hTargetWnd && ::IsWindow(m_hTargetWnd))
+        ::SetForegroundWindow(m_hTargetWnd);
+    g_bHideOnFocusLost = hideOnFocusLost;
+    if (IsWindowVisible() && m_bHideWindowAfter)
+        HideSelDlg();
+    PumpMessages(0, 0);
+}
+
+void CSelDlg::RememberTarget() {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(0, &info))
+        return;
+    ChooseTargetWindow(info, g_bUseCaretWindowOldMode, m_hTaskbarWnd, m_hWnd, m_hTargetWnd,
+                       m_ptCaret);
+}
+
+void CSelDlg::CopyItemToClipboard(HTREEITEM item, bool asPlainText) {
+    // Inside a paste (a history entry) the paste keeps its busy flag and disarmed capture.
+    const bool nested = m_bBusy;
+    m_bBusy = true;
+    g_bClipCaptureArmed = false;
+
+    switch (m_tree.GetItemType(item)) {
+    case ItemType::HistoryEntry:
+        if (const ItemRecord* record = m_tree.GetItemRecord(item))
+            ClipboardSnapshot::Restore(record->historyFormats, asPlainText,
+                                       g_bAddClipboardViewerIgnoreFormat);
+        break;
+    case ItemType::TextString: {
+        CString text = GetStringByHTREEITEM(m_tree, item, g_dbCommon, g_dbLocal, true);
+        if (!ExpandValueMacrosText(text, false))
+            break;
+        CString flat;
+        SplitActionMacroText(text, flat, true);
+        if (!flat.IsEmpty())
+            PutCopyTextOnClipboard(flat, g_bAddClipboardViewerIgnoreFormat);
+        break;
+    }
+    case ItemType::RtfString: {
+        m_richEdit.SetRtfText(GetStringByHTREEITEM(m_tree, item, g_dbCommon, g_dbLocal, true));
+        if (!ExpandValueMacrosRtf(false))
+            break;
+        long position = -1;
+        SplitActionMacroRtf(position, true);
+        CutAndPasteSegment(-1, true);
+        break;
+    }
+    default:
+        break;
+    }
+
+    if (!nested) {
+        g_bClipCaptureArmed = true;
+        m_bBusy = false;
+    }
+}
+
+void CSelDlg::CopySelected(bool asPlainText) {
+    HTREEITEM item = m_tree.GetSelectedItem();
+    if (!item || m_tree.IsContainer(item))
+        return;
+    CopyItemToClipboard(item, asPlainText);
+    UpdateData(TRUE);
+    if (m_bHideWindowAfter)
+        HideSelDlg();
+}
+
+void CSelDlg::OnCopy() {
+    CopySelected(false);
+}
+
+void CSelDlg::OnPaste() {
+    OnOK();
+}
+
+bool CSelDlg::FillDataSource(HTREEITEM item, ClipboardEntryList& data) {
+    data.clear();
+    if (!item || m_tree.IsContainer(item))
+        return false;
+    switch (m_tree.GetItemType(item)) {
+    case ItemType::HistoryEntry: {
+        const ItemRecord* record = m_tree.GetItemRecord(item);
+        return record && CopyDragEntries(record->historyFormats, data);
+    }
+    case ItemType::TextString: {
+        CString text = GetStringByHTREEITEM(m_tree, item, g_dbCommon, g_dbLocal, true);
+        ExpandValueMacrosText(text, true);
+        CString flat;
+        SplitActionMacroText(text, flat, true);
+        return MakeTextDragData(flat, data);
+    }
+    case ItemType::RtfString: {
+        m_richEdit.SetRtfText(GetStringByHTREEITEM(m_tree, item, g_dbCommon, g_dbLocal, true));
+        ExpandValueMacrosRtf(true);
+        long position = -1;
+        SplitActionMacroRtf(position, true);
+        return MakeRtfDragData(m_richEdit.GetRtfWithoutFinalMark(), m_richEdit.GetPlainText(),
+                               data);
+    }
+    default:
+        return false;
+    }
+}

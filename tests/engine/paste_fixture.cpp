@@ -1,0 +1,380 @@
+#include "paste_fixture.h"
+
+#include "engine/engine_globals.h"
+#include "framework/msgbox.h"
+#include "res/resource.h"
+#include "shell/app_paths.h"
+#include "shell/globals.h"
+#include "shell/startup_settings.h"
+#include "store/databases.h"
+
+namespace pastetest {
+
+namespace {
+
+constexpr DWORD kDeadlineMs = 15000;
+constexpr DWORD kPollMs = 20;
+
+struct WindowOfProcess {
+    DWORD pid;
+    HWND found;
+};
+
+BOOL CALLBACK FindVisibleTopWindow(HWND hwnd, LPARAM lParam) {
+    auto* search = reinterpret_cast<WindowOfProcess*>(lParam);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid == search->pid && IsWindowVisible(hwnd) && !GetWindow(hwnd, GW_OWNER)) {
+        search->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK FindDialogBox(HWND hwnd, LPARAM lParam) {
+    auto* search = reinterpret_cast<WindowOfProcess*>(lParam);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    wchar_t name[16] = {};
+    GetClassNameW(hwnd, name, 16);
+    if (pid == search->pid && IsWindowVisible(hwnd) && wcscmp(name, L"#32770") == 0) {
+        search->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+std::string UnicodeBytes(const wchar_t* text) {
+    return std::string(reinterpret_cast<const char*>(text), (wcslen(text) + 1) * sizeof(wchar_t));
+}
+
+// ---- Notepad ----
+
+Notepad::~Notepad() {
+    if (m_process.hProcess) {
+        TerminateProcess(m_process.hProcess, 0);
+        WaitForSingleObject(m_process.hProcess, kDeadlineMs);
+        CloseHandle(m_process.hProcess);
+        CloseHandle(m_process.hThread);
+    }
+}
+
+bool Notepad::Start() {
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    wchar_t command[] = L"notepad.exe";
+    if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &m_process)) {
+        m_problem = L"notepad did not start";
+        return false;
+    }
+    WaitForInputIdle(m_process.hProcess, kDeadlineMs);
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < kDeadlineMs) {
+        WindowOfProcess search = {m_process.dwProcessId, nullptr};
+        EnumWindows(FindVisibleTopWindow, reinterpret_cast<LPARAM>(&search));
+        if (search.found) {
+            m_main = search.found;
+            m_edit = FindWindowExW(m_main, nullptr, L"Edit", nullptr);
+            if (m_edit)
+                return true;
+        }
+        Sleep(kPollMs);
+    }
+    m_problem = L"notepad's window did not appear";
+    return false;
+}
+
+bool Notepad::Focus() {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < kDeadlineMs) {
+        SetForegroundWindow(m_main);
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof(info);
+        if (GetForegroundWindow() == m_main && GetGUIThreadInfo(m_process.dwThreadId, &info) &&
+            info.hwndFocus == m_edit)
+            return true;
+        Sleep(kPollMs);
+    }
+    return false;
+}
+
+void Notepad::Clear() {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(m_edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""), SMTO_ABORTIFHUNG,
+                        2000, &result);
+}
+
+CString Notepad::Text() const {
+    wchar_t buffer[2048] = {};
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(m_edit, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(buffer),
+                        SMTO_ABORTIFHUNG, 2000, &result);
+    return buffer;
+}
+
+CString Notepad::WaitForText(const CString& expected) const {
+    const DWORD start = GetTickCount();
+    CString text = Text();
+    while (text != expected && GetTickCount() - start < kDeadlineMs) {
+        Sleep(kPollMs);
+        text = Text();
+    }
+    return text;
+}
+
+// ---- ClipboardHolder ----
+
+ClipboardHolder::ClipboardHolder() {
+    m_thread = std::thread([this] {
+        if (!cliptest::Open())
+            return;
+        m_holding = true;
+        while (!m_release)
+            Sleep(5);
+        CloseClipboard();
+        m_holding = false;
+    });
+    const DWORD start = GetTickCount();
+    while (!m_holding && GetTickCount() - start < kDeadlineMs)
+        Sleep(1);
+}
+
+void ClipboardHolder::Release() {
+    m_release = true;
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+// ---- DialogCanceller ----
+
+DialogCanceller::DialogCanceller() {
+    m_thread = std::thread([this] {
+        while (!m_stop) {
+            WindowOfProcess search = {GetCurrentProcessId(), nullptr};
+            EnumWindows(FindDialogBox, reinterpret_cast<LPARAM>(&search));
+            if (search.found) {
+                PostMessageW(search.found, WM_COMMAND, IDCANCEL, 0);
+                ++m_cancelled;
+                Sleep(200);
+            }
+            Sleep(kPollMs);
+        }
+    });
+}
+
+DialogCanceller::~DialogCanceller() {
+    m_stop = true;
+    m_thread.join();
+}
+
+// ---- ClipboardRecorder ----
+
+ClipboardRecorder::ClipboardRecorder() {
+    InitializeCriticalSection(&m_lock);
+    m_thread = std::thread([this] { Run(); });
+    while (!m_ready)
+        Sleep(1);
+}
+
+ClipboardRecorder::~ClipboardRecorder() {
+    if (HWND window = m_window)
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    m_thread.join();
+    DeleteCriticalSection(&m_lock);
+}
+
+LRESULT CALLBACK ClipboardRecorder::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
+                                               LPARAM lParam) {
+    auto* self = reinterpret_cast<ClipboardRecorder*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    switch (message) {
+    case WM_CLIPBOARDUPDATE:
+        if (self)
+            self->Record();
+        return 0;
+    case WM_CLOSE:
+        RemoveClipboardFormatListener(hwnd);
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+void ClipboardRecorder::Run() {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"VbPasteTestRecorder";
+    RegisterClassW(&wc);
+    HWND window = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  wc.hInstance, nullptr);
+    if (window) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        if (!AddClipboardFormatListener(window)) {
+            DestroyWindow(window);
+            window = nullptr;
+        }
+    }
+    m_window = window;
+    m_ready = true;
+    if (!window)
+        return;
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageW(&msg);
+}
+
+void ClipboardRecorder::Record() {
+    State state;
+    // The writer may still hold the clipboard for a moment.
+    const DWORD start = GetTickCount();
+    while (!OpenClipboard(nullptr)) {
+        if (GetTickCount() - start > 2000)
+            return;
+        Sleep(1);
+    }
+    const UINT html = RegisterClipboardFormatW(L"HTML Format");
+    for (UINT f = EnumClipboardFormats(0); f; f = EnumClipboardFormats(f)) {
+        state.formats.push_back(f);
+        if (f != html)
+            continue;
+        if (HANDLE h = GetClipboardData(f)) {
+            if (const char* p = static_cast<const char*>(GlobalLock(h))) {
+                state.html.assign(p, GlobalSize(h));
+                GlobalUnlock(h);
+            }
+        }
+    }
+    CloseClipboard();
+    EnterCriticalSection(&m_lock);
+    m_states.push_back(std::move(state));
+    LeaveCriticalSection(&m_lock);
+}
+
+std::vector<ClipboardRecorder::State> ClipboardRecorder::States() {
+    // A message sent to the recorder's thread returns after every change posted before it.
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(m_window, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &result);
+    EnterCriticalSection(&m_lock);
+    std::vector<State> states = m_states;
+    LeaveCriticalSection(&m_lock);
+    return states;
+}
+
+// ---- PasteDialogTest ----
+
+TempFolder* PasteDialogTest::s_root = nullptr;
+
+void PasteDialogTest::SetupTestPaths() {
+    SetupPathsFrom(s_root->File(L"Program\\verbantine.exe"), L"", s_root->File(L"Roaming\\"),
+                   s_root->File(L"Local\\"));
+}
+
+void PasteDialogTest::SetUp() {
+    s_root = &m_root;
+    CreateDirectoryW(m_root.File(L"Program"), nullptr);
+    m_counterKey.Format(L"Harrowind\\VerbantinePasteTest-%lu", GetCurrentProcessId());
+    SetStartCounterKey(m_counterKey);
+    SetSetupPathsOverride(SetupTestPaths);
+    SetMessageBoxHandler([this](HWND, const CString& text, const CString&, UINT) {
+        m_boxes.push_back(text);
+        return IDOK;
+    });
+    m_cfTest = RegisterClipboardFormatW(L"Verbantine Paste Test Format");
+
+    m_dlg = std::make_unique<CSelDlg>();
+    ASSERT_TRUE(m_dlg->Create(IDD_SELDLG, nullptr));
+    ASSERT_EQ(g_pSelDlg, m_dlg.get());
+    ASSERT_TRUE(m_dlg->m_richEdit.GetRichEditCtrl().GetSafeHwnd());
+
+    g_dbCommon.Open(m_root.File(L"Strings.db"));
+    g_dbCommon.ExecuteCommand(
+        L"CREATE TABLE common (id INTEGER PRIMARY KEY, pid INTEGER, pos INTEGER, type integer, "
+        L"name TEXT, data TEXT, int1 INTEGER, int2 INTEGER, int3 INTEGER, int4 INTEGER, t1 TEXT, "
+        L"t2 TEXT);");
+
+    // The settings that the sequence reads, at their defaults, with a delay that leaves the
+    // target time to take the clipboard even on a loaded machine.
+    g_nSleep = 250;
+    g_bRestoreClipboard = true;
+    g_bAddClipboardViewerIgnoreFormat = true;
+    g_bUseOldFocusBehaviour = true;
+    g_bHideOnFocusLost = false;
+    m_dlg->m_bHideWindowAfter = FALSE;
+    m_dlg->m_bUseShiftInsert = false;
+    g_nInsertCount = 0;
+    g_nClipInsertCount = 0;
+    g_hLastPastedItem = nullptr;
+    g_bClipCaptureArmed = true;
+    cliptest::Empty();
+}
+
+void PasteDialogTest::TearDown() {
+    if (m_dlg) {
+        m_dlg->DestroyWindow();
+        m_dlg.reset();
+    }
+    g_pSelDlg = nullptr;
+    g_hLastPastedItem = nullptr;
+    g_dbCommon.Close();
+    cliptest::Empty();
+    SetMessageBoxHandler(nullptr);
+    SetSetupPathsOverride(nullptr);
+    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\" + m_counterKey);
+    SetStartCounterKey(nullptr);
+    s_root = nullptr;
+}
+
+HTREEITEM PasteDialogTest::AddString(ItemType type, const CString& data, const wchar_t* name) {
+    CString sql;
+    sql.Format(L"INSERT INTO common VALUES(NULL,0,%d,%d,'%s','%s',0,0,0,0,'','');", m_nextPos++,
+               static_cast<int>(type), EscapeSqlString(name).GetString(),
+               EscapeSqlString(data).GetString());
+    g_dbCommon.ExecuteCommand(sql);
+    const int id = static_cast<int>(g_dbCommon.LastInsertId());
+    return m_dlg->m_tree.AddItem(name, id, type, false, false, nullptr);
+}
+
+HTREEITEM PasteDialogTest::AddFolder(const wchar_t* name) {
+    return m_dlg->m_tree.AddItem(name, 1000 + m_nextPos++, ItemType::Folder, false, false,
+                                 nullptr);
+}
+
+HTREEITEM PasteDialogTest::AddHistoryEntry(const std::vector<FormatBytes>& formats) {
+    HTREEITEM item =
+        m_dlg->m_tree.AddItem(L"history", -1, ItemType::HistoryEntry, false, false, nullptr);
+    ItemRecord* record = m_dlg->m_tree.GetItemRecord(item);
+    for (const auto& [format, bytes] : formats)
+        record->historyFormats.push_back(
+            MakeClipboardFormatEntry(format, bytes.data(), bytes.size()));
+    ClipboardSnapshot::GetText(record->historyText, record->historyFormats);
+    return item;
+}
+
+std::vector<FormatBytes> PasteDialogTest::UserClipboard() const {
+    return {
+        {CF_UNICODETEXT, UnicodeBytes(L"the user's own text \x00E4\x20AC")},
+        {m_cfTest, std::string("\x01\x00\x02\xFF user bytes\x00", 16)},
+        {CF_DIB, cliptest::MakeDib(3, 2)},
+    };
+}
+
+void PasteDialogTest::PutUserClipboard() {
+    ASSERT_TRUE(cliptest::Put(UserClipboard()));
+}
+
+void PasteDialogTest::ExpectUserClipboard(const char* when) {
+    for (const auto& [format, bytes] : UserClipboard()) {
+        std::string now;
+        EXPECT_TRUE(cliptest::Read(format, now)) << when << ": format " << format << " is gone";
+        EXPECT_EQ(now, bytes) << when << ": format " << format << " changed";
+    }
+}
+
+} // namespace pastetest
