@@ -104,7 +104,8 @@ double ScanRows(CppSQLite3DB& db, bool withData) {
     return elapsed;
 }
 
-// Inserts the database's shape into a bare tree view with its drawing off, text only: the
+// Inserts the database's shape into a bare tree view with its drawing off (and on again at the
+// end, when the control measures its items), text only: the
 // folders at the top level first, then each folder's strings (the cheapest order for Wine's
 // tree view, which validates each parent by a linear search of its items), or depth-first.
 double InsertBare(HWND tree, int count, bool foldersFirst) {
@@ -134,8 +135,9 @@ double InsertBare(HWND tree, int count, bool foldersFirst) {
         for (int index = 1; index <= kFolderSize; ++index)
             add(parents[folder], StringName(static_cast<int>(folder) + 1, index));
     }
-    const double elapsed = Now() - start;
     SendMessageW(tree, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(tree, nullptr, TRUE);
+    const double elapsed = Now() - start;
     SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
     PumpMessages();
     return elapsed;

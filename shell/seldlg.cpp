@@ -46,6 +46,8 @@ CSelDlg::CSelDlg() : CNewDialog(IDD_SELDLG, nullptr) {
 }
 
 CSelDlg::~CSelDlg() {
+    for (ItemRecord* record : m_historyEntries)
+        delete record;
     if (m_hSmallIcon)
         DestroyIcon(m_hSmallIcon);
     if (m_hVgaTrayIcon)
@@ -86,6 +88,8 @@ BOOL CSelDlg::OnInitDialog() {
         CacheLocal();
     else
         g_strLocalDbWorkPath.Empty();
+
+    BuildTree();
 
     const int itemHeight = static_cast<int>(m_tree.GetItemHeight());
     m_tree.SetItemHeight(static_cast<SHORT>(static_cast<int>(itemHeight * 1.3)));

@@ -15,6 +15,7 @@
 #include "store/mytreectrl.h"
 
 #include <commctrl.h>
+#include <vector>
 #include <shellapi.h>
 
 class CVerbantineDlg;
@@ -31,6 +32,11 @@ public:
     // Writes one backup archive; shows the success message only when asked. True when the
     // archive was written whole.
     bool Backup(bool showMessage);
+
+    // Builds the selection tree from both databases and the clipboard history, keeping the
+    // history entries and finding the last pasted and the selected item again.
+    void BuildTree();
+    HTREEITEM FindLocalRoot() const;
 
     // Hot keys 1 and 2 on the dialog's window; a failed registration shows its message.
     void RegisterHotKeys();
@@ -111,11 +117,14 @@ public:
     COLORREF m_clrDefaultText = 0;
     COLORREF m_clrDefaultBk = 0;
     CWizard* m_pWizard = nullptr;
+    // Clipboard-history records kept outside the tree while it is rebuilt or filtered.
+    std::vector<ItemRecord*> m_historyEntries;
     bool m_bMayShow = false;
     bool m_bTornDown = false;
     int m_nHistoryCount = 0;
     HTREEITEM m_hLabelFirst = nullptr;
     HWND m_hToolTip = nullptr;
+    TTTOOLINFOW m_toolInfo = {};
     bool m_bRestoreAfterPaste = false;
     HWND m_hNextViewer = nullptr;
     MONITORINFO m_monitorInfo = {};
@@ -146,6 +155,7 @@ protected:
     BOOL OnInitDialog() override;
     bool ShowOnModalStart() const override { return m_bMayShow; }
 
+    void ParkHistory();
     void SetupControls();
     void LayoutControls();
     void LoadPlacement();

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <vector>
-#include <cstdio>
 
 namespace {
 const wchar_t kLoadTreeError[] = L"Verbantine: Can't load tree.\n Error # 1  - ";
@@ -35,11 +34,12 @@ struct TreeRow {
 
 // The rows of table common in the order of their parent and, within one parent, of their
 // position (NULL first, ties in the order of the ids). Only integer parents can equal a
-// folder's id (or 0): rows with other parents belong to no folder.
+// folder's id (or 0): rows with other parents belong to no folder. Ids, parents and positions
+// are read as 32-bit values, as everywhere in the program.
 //
 // The rows are read in their stored order and sorted here, which costs far less than SQLite's
-// sorter carrying the texts; positions that are not 32-bit integers (never written by the
-// program) leave the ordering to SQLite, whose rules for mixed types then apply.
+// sorter carrying the texts; positions that are neither integers nor NULL (never written by
+// the program) leave the ordering to SQLite, whose rules for mixed types then apply.
 class CommonRows {
 public:
     CommonRows(CppSQLite3DB& db, bool withData) {
@@ -63,21 +63,22 @@ public:
 private:
     // False when a position needs SQLite's ordering (only when not ordered by SQLite).
     bool Read(CppSQLite3DB& db, bool withData, bool sqlOrder) {
-        CString sql = L"SELECT id, pid, pos, type, int1, name, ";
-        sql += withData ? L"data" : L"''";
-        sql += L", pos IS NULL OR (typeof(pos)='integer' AND pos BETWEEN -2147483648 AND "
-               L"2147483647) FROM common WHERE typeof(pid)='integer' AND pid BETWEEN "
-               L"-2147483648 AND 2147483647";
+        const int kInteger = 1, kNull = 5; // SQLite's column types
+        CString sql = withData ? L"SELECT id, pid, pos, type, int1, name, data FROM common"
+                               : L"SELECT id, pid, pos, type, int1, name FROM common";
         if (sqlOrder)
             sql += L" ORDER BY pid, pos, id";
         m_rows.clear();
         for (CppSQLite3Query q = db.ExecuteQuery(sql); !q.IsEof(); q.MoveNext()) {
-            if (!sqlOrder && q.GetInt(7, 0) == 0)
+            if (q.GetColumnType(1) != kInteger)
+                continue;
+            const int posType = q.GetColumnType(2);
+            if (!sqlOrder && posType != kInteger && posType != kNull)
                 return false;
             TreeRow row;
             row.id = q.GetInt(0, 0);
             row.pid = q.GetInt(1, 0);
-            row.posNull = q.GetColumnType(2) == 5; // SQLITE_NULL
+            row.posNull = posType == kNull;
             row.pos = q.GetInt(2, 0);
             row.type = static_cast<ItemType>(q.GetInt(3, 0));
             row.bold = q.GetInt(4, 0) != 0;
@@ -189,15 +190,9 @@ void MyCTreeCtr::LoadCommon(CppSQLite3DB& db, bool isLocal, int pid, HTREEITEM p
             if (!db.HasTable(L"dictionary"))
                 CreateDictionaryTable(db);
         }
-        LARGE_INTEGER fq, t0, t1, t2, t3, t4; QueryPerformanceFrequency(&fq); QueryPerformanceCounter(&t0);
         const CommonRows rows(db, false);
-        QueryPerformanceCounter(&t1);
         DrawingPause pause(*this);
-        auto w = WalkFrom(rows, pid);
-        QueryPerformanceCounter(&t2);
-        AddWalk(*this, rows, w, nullptr, isLocal, parent);
-        QueryPerformanceCounter(&t3);
-        printf("rows %.1f walk %.1f add %.1f\n", (t1.QuadPart-t0.QuadPart)*1000.0/fq.QuadPart, (t2.QuadPart-t1.QuadPart)*1000.0/fq.QuadPart, (t3.QuadPart-t2.QuadPart)*1000.0/fq.QuadPart); (void)t4;
+        AddWalk(*this, rows, WalkFrom(rows, pid), nullptr, isLocal, parent);
     } catch (const CppSQLite3Exception& e) {
         ShowLoadError(e);
     }

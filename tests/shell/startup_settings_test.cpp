@@ -7,6 +7,7 @@
 #include "store/cppsqlite3.h"
 #include "store/path_tests.h"
 #include "res/resource.h"
+#include "seldlg_fixture.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -50,87 +51,7 @@ TEST(DatabasePathTest, ConvertsOnlyExactTxtEndings) {
     }
 }
 
-// Runs the dialog's start-up against folders and a registry key of the test's own.
-class StartupTest : public testing::Test {
-protected:
-    static TempFolder* s_root;
-    static CString s_arguments;
-
-    static void SetupTestPaths() {
-        SetupPathsFrom(s_root->File(L"Program\\verbantine.exe"), s_arguments,
-                       s_root->File(L"Roaming\\"), s_root->File(L"Local\\"));
-    }
-
-    void SetUp() override {
-        s_root = &m_root;
-        s_arguments.Empty();
-        CreateDirectoryW(m_root.File(L"Program"), nullptr);
-        MakeDemoDatabase(m_root.File(L"Program\\DemoDB.db"));
-        m_counterKey.Format(L"Harrowind\\VerbantineTest-%lu", GetCurrentProcessId());
-        SetStartCounterKey(m_counterKey);
-        SetSetupPathsOverride(SetupTestPaths);
-        m_boxes.clear();
-        SetMessageBoxHandler([this](HWND, const CString& text, const CString&, UINT) {
-            m_boxes.push_back(text);
-            return IDOK;
-        });
-    }
-
-    void TearDown() override {
-        SetMessageBoxHandler(nullptr);
-        SetSetupPathsOverride(nullptr);
-        CString key = L"Software\\" + m_counterKey;
-        RegDeleteKeyW(HKEY_CURRENT_USER, key);
-        SetStartCounterKey(nullptr);
-        s_root = nullptr;
-    }
-
-    static void MakeDemoDatabase(const CString& path) {
-        CppSQLite3DB db;
-        db.Open(path);
-        db.ExecuteCommand(L"CREATE TABLE common (id INTEGER PRIMARY KEY, pid INTEGER, pos "
-                          L"INTEGER, type integer, name TEXT, data TEXT, int1 INTEGER, int2 "
-                          L"INTEGER, int3 INTEGER, int4 INTEGER, t1 TEXT, t2 TEXT);");
-        db.ExecuteCommand(
-            L"INSERT INTO common VALUES(NULL,0,1,2,'Demo','Demo text',0,0,0,0,'','');");
-        db.Close();
-    }
-
-    // Creates the dialog (hidden, modeless), which runs its whole initialisation.
-    void StartDialog() {
-        m_dlg = std::make_unique<CSelDlg>();
-        ASSERT_TRUE(m_dlg->Create(IDD_SELDLG, nullptr));
-    }
-
-    void StopDialog() {
-        if (m_dlg) {
-            m_dlg->DestroyWindow();
-            m_dlg.reset();
-        }
-    }
-
-    CString Settings() const { return m_root.File(L"Roaming\\verbantine.cfg"); }
-
-    static CString ReadRaw(const CString& file, const wchar_t* section, const wchar_t* key) {
-        wchar_t buffer[512] = {};
-        GetPrivateProfileStringW(section, key, L"<missing>", buffer, 512, file);
-        return buffer;
-    }
-
-    static int RowCount(const CString& path) {
-        CppSQLite3DB db;
-        db.Open(path);
-        return db.ExecuteScalarInt(L"select count(*) from common;");
-    }
-
-    TempFolder m_root;
-    CString m_counterKey;
-    std::unique_ptr<CSelDlg> m_dlg;
-    std::vector<CString> m_boxes;
-};
-
-TempFolder* StartupTest::s_root = nullptr;
-CString StartupTest::s_arguments;
+using StartupTest = SelDlgFixture;
 
 TEST_F(StartupTest, FirstStartMakesDatabasesAndWritesDecisions) {
     StartDialog();
@@ -282,10 +203,8 @@ TEST_F(StartupTest, SecondStartCopiesNoDemo) {
     StopDialog();
     DeleteFileW(m_root.File(L"Roaming\\Common.db"));
     StartDialog();
-    WIN32_FILE_ATTRIBUTE_DATA data = {};
-    ASSERT_TRUE(
-        GetFileAttributesExW(m_root.File(L"Roaming\\Common.db"), GetFileExInfoStandard, &data));
-    EXPECT_EQ(data.nFileSizeLow, 0u) << "the write test leaves an empty file, no demo copy";
+    EXPECT_EQ(RowCount(m_root.File(L"Roaming\\Common.db")), 0)
+        << "the second start copies no demo: the tree load made empty tables";
     StopDialog();
 }
 

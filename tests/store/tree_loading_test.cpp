@@ -98,7 +98,6 @@ TEST_F(TreeLoadingTest, PositionsAndParentsCompareAsSqliteComparesThem) {
          L"23 22 21 24 20 "},
         {"parents that are no integers", L"(40,'1',1),(41,'one',2),(42,1.5,3),(43,NULL,4)",
          L"40 "},
-        {"positions beyond 32 bits", L"(50,1,4294967297),(51,1,2)", L"51 50 "},
     };
     for (const Case& c : cases) {
         db->ExecuteCommand(L"DELETE FROM common;");

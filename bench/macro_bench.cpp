@@ -1,0 +1,157 @@
+// Speed of value-macro expansion: texts of 10 KB, 100 KB and 1 MB holding 10, 100 and 1,000
+// %Dictionary()% and %Env()% macros, expanded in a plain string and in the hidden rich edit,
+// against a floor measured in the same run: one pass that copies the text character by
+// character. For contrast, the plain figures also show a scan that starts again at the
+// beginning after every replacement. Prints the figures; it judges nothing.
+#include "engine/value_macros.h"
+#include "shell/seldlg.h"
+#include "store/item_record.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int kRounds = 3; // each figure is the best of this many runs
+
+double Now() {
+    static const double frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return static_cast<double>(f.QuadPart);
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) * 1000.0 / frequency;
+}
+
+template <typename Body> double BestOf(int rounds, Body body) {
+    double best = 1e300;
+    for (int round = 0; round < rounds; ++round)
+        best = std::min(best, body());
+    return best;
+}
+
+// size characters of words and line breaks with a stray percent sign now and then, and count
+// macros spread evenly, alternating a dictionary and an environment macro.
+CString MakeText(int size, int count) {
+    static const wchar_t* const words[] = {L"lorem ", L"ipsum ", L"dolor ", L"50% ", L"sit\r\n"};
+    const wchar_t* const macros[] = {L"%Dictionary(key)%", L"%Env(VB_BENCH)%"};
+    std::wstring text;
+    text.reserve(static_cast<size_t>(size) + 32);
+    const int gap = size / (count + 1);
+    int placed = 0;
+    for (int w = 0; static_cast<int>(text.size()) < size; ++w) {
+        if (placed < count && static_cast<int>(text.size()) >= gap * (placed + 1))
+            text += macros[placed++ % 2];
+        else
+            text += words[w % 5];
+    }
+    return CString(std::move(text));
+}
+
+// The floor: read every character once and append it to a new string.
+double CopyFloor(const CString& text) {
+    return BestOf(kRounds, [&] {
+        const double start = Now();
+        std::wstring copy;
+        copy.reserve(static_cast<size_t>(text.GetLength()));
+        for (wchar_t ch : text.str())
+            copy += ch;
+        const double elapsed = Now() - start;
+        if (copy.size() != text.str().size())
+            std::printf("copy failed\n");
+        return elapsed;
+    });
+}
+
+// The loop rule read literally: find the first macro from the beginning after every
+// replacement, and rebuild the string around the value.
+void ExpandFromTheStart(std::wstring& text, const std::wstring& prefix,
+                        const std::wstring& value) {
+    for (;;) {
+        const size_t start = text.find(prefix);
+        if (start == std::wstring::npos)
+            return;
+        size_t close = text.find(L")%", start + prefix.size());
+        while (close != std::wstring::npos && text[close - 1] == L'\\')
+            close = text.find(L")%", close + 1);
+        if (close == std::wstring::npos)
+            return;
+        text = text.substr(0, start) + value + text.substr(close + 2);
+    }
+}
+
+} // namespace
+
+int wmain() {
+    CSelDlg dlg;
+    g_pSelDlg = &dlg;
+    CWnd frame;
+    frame.CreateEx(0, nullptr, L"macro bench", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr,
+                   nullptr);
+    const RECT pixel = {0, 0, 1, 1};
+    dlg.m_richEdit.Create(WS_CHILD | WS_DISABLED, pixel, &frame, 32828);
+    dlg.m_richEdit.GetRichEditCtrl().LimitText(64 * 1024 * 1024);
+    dlg.m_dictionary[L"key"] = {L"dictionary value", static_cast<int>(ItemType::TextString),
+                                false};
+    _wputenv(L"VB_BENCH=environment value");
+
+    std::printf("value macros: best of %d runs, milliseconds\n", kRounds);
+    std::printf("%9s %7s %10s %10s %8s %12s %10s %8s\n", "size", "macros", "floor", "plain",
+                "x floor", "from start", "rich edit", "rich set");
+    for (int size : {10 * 1024, 100 * 1024, 1024 * 1024}) {
+        for (int count : {10, 100, 1000}) {
+            const CString text = MakeText(size, count);
+            const double floor = CopyFloor(text);
+
+            CString expected;
+            const double plain = BestOf(kRounds, [&] {
+                CString work = text;
+                const double start = Now();
+                dlg.ExpandValueMacrosText(work, true);
+                const double elapsed = Now() - start;
+                expected = work;
+                return elapsed;
+            });
+
+            const double fromStart = BestOf(1, [&] {
+                std::wstring work = text.str();
+                const double start = Now();
+                ExpandFromTheStart(work, kDictionaryPrefix, L"dictionary value");
+                ExpandFromTheStart(work, kEnvPrefix, L"environment value");
+                const double elapsed = Now() - start;
+                if (CString(work) != expected)
+                    std::printf("results differ\n");
+                return elapsed;
+            });
+
+            // The rich edit holds the same text as plain text; loading it is shown apart.
+            double load = 0;
+            const double rich = BestOf(size > 100 * 1024 ? 1 : kRounds, [&] {
+                double start = Now();
+                dlg.m_richEdit.SetWindowText(text);
+                load = Now() - start;
+                start = Now();
+                dlg.ExpandValueMacrosRtf(true);
+                const double elapsed = Now() - start;
+                CString plainResult = expected;
+                plainResult.Replace(L"\r\n", L"\r");
+                CString richResult = dlg.m_richEdit.GetPlainText();
+                richResult.Replace(L"\r\n", L"\r");
+                if (richResult != plainResult)
+                    std::printf("rich result differs\n");
+                return elapsed;
+            });
+
+            std::printf("%9d %7d %10.3f %10.3f %8.1f %12.3f %10.3f %8.3f\n", text.GetLength(),
+                        count, floor, plain, plain / floor, fromStart, rich, load);
+            std::fflush(stdout);
+        }
+    }
+    frame.DestroyWindow();
+    g_pSelDlg = nullptr;
+    return 0;
+}
