@@ -10,6 +10,9 @@ source "$root/tools/wine-env.sh"
 # Wine's tray-icon windows take the focus when an icon is added (Windows' notification area
 # does not), so the tests run without them; tray clicks are tested through the icon's messages.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v ShowSystray /t REG_SZ /d N /f >/dev/null 2>&1
+# Windows that Wine manages itself get the focus when a program activates them, as on Windows;
+# through the window manager, Wine 8 moves no X focus on SetForegroundWindow.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
 wineserver -w  # the server and Wine's desktop started without a display must end first
 source "$root/tools/display.sh"
 trap 'exec 4>&-; wineserver -k 2>/dev/null || true; vb_stop_display' EXIT

@@ -1,15 +1,21 @@
 // Speed of value-macro expansion: texts of 10 KB, 100 KB and 1 MB holding 10, 100 and 1,000
-// %Dictionary()% and %Env()% macros, expanded in a plain string and in the hidden rich edit,
-// against a floor measured in the same run: one pass that copies the text character by
-// character. For contrast, the plain figures also show a scan that starts again at the
-// beginning after every replacement. Prints the figures; it judges nothing.
+// %Dictionary()% and %Env()% macros, expanded in a plain string against a floor measured in
+// the same run: one pass that copies the text character by character. For contrast the plain
+// figures also show a scan that starts again at the beginning after every replacement. The
+// rich-edit variant runs on a control without word wrap (a 1 x 1 pixel control that wraps
+// spends its time laying out lines) for the two smaller sizes. Prints the figures; it judges
+// nothing.
 #include "engine/value_macros.h"
 #include "shell/seldlg.h"
 #include "store/item_record.h"
 
+#include <richedit.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -34,21 +40,30 @@ template <typename Body> double BestOf(int rounds, Body body) {
     return best;
 }
 
-// size characters of words and line breaks with a stray percent sign now and then, and count
-// macros spread evenly, alternating a dictionary and an environment macro.
+// About size characters of words and line breaks with a stray percent sign now and then, with
+// count macros spread evenly: one dictionary macro to three environment macros, short enough
+// that 1,000 of them fit in 10 KB (the gaps are at least one character).
 CString MakeText(int size, int count) {
-    static const wchar_t* const words[] = {L"lorem ", L"ipsum ", L"dolor ", L"50% ", L"sit\r\n"};
-    const wchar_t* const macros[] = {L"%Dictionary(key)%", L"%Env(VB_BENCH)%"};
+    static const wchar_t filler[] = L"lorem ipsum dolor 50% sit\r\n";
+    const wchar_t* const macros[] = {L"%Dictionary(k)%", L"%Env(B)%", L"%Env(B)%", L"%Env(B)%"};
+    int macroChars = 0;
+    for (int i = 0; i < count; ++i)
+        macroChars += static_cast<int>(wcslen(macros[i % 4]));
+    const int gap = std::max((size - macroChars) / (count + 1), 1);
     std::wstring text;
-    text.reserve(static_cast<size_t>(size) + 32);
-    const int gap = size / (count + 1);
-    int placed = 0;
-    for (int w = 0; static_cast<int>(text.size()) < size; ++w) {
-        if (placed < count && static_cast<int>(text.size()) >= gap * (placed + 1))
-            text += macros[placed++ % 2];
-        else
-            text += words[w % 5];
+    text.reserve(static_cast<size_t>(size) + 64);
+    size_t next = 0;
+    auto fill = [&](int chars) {
+        for (int i = 0; i < chars; ++i) {
+            text += filler[next];
+            next = (next + 1) % (std::size(filler) - 1);
+        }
+    };
+    for (int i = 0; i < count; ++i) {
+        fill(gap);
+        text += macros[i % 4];
     }
+    fill(std::max(size - static_cast<int>(text.size()), gap));
     return CString(std::move(text));
 }
 
@@ -69,8 +84,7 @@ double CopyFloor(const CString& text) {
 
 // The loop rule read literally: find the first macro from the beginning after every
 // replacement, and rebuild the string around the value.
-void ExpandFromTheStart(std::wstring& text, const std::wstring& prefix,
-                        const std::wstring& value) {
+void ExpandFromTheStart(std::wstring& text, const std::wstring& prefix, const std::wstring& value) {
     for (;;) {
         const size_t start = text.find(prefix);
         if (start == std::wstring::npos)
@@ -95,9 +109,9 @@ int wmain() {
     const RECT pixel = {0, 0, 1, 1};
     dlg.m_richEdit.Create(WS_CHILD | WS_DISABLED, pixel, &frame, 32828);
     dlg.m_richEdit.GetRichEditCtrl().LimitText(64 * 1024 * 1024);
-    dlg.m_dictionary[L"key"] = {L"dictionary value", static_cast<int>(ItemType::TextString),
-                                false};
-    _wputenv(L"VB_BENCH=environment value");
+    dlg.m_richEdit.GetRichEditCtrl().SendMessage(EM_SETTARGETDEVICE, 0, 1);
+    dlg.m_dictionary[L"k"] = {L"dictionary value", static_cast<int>(ItemType::TextString), false};
+    _wputenv(L"B=environment value");
 
     std::printf("value macros: best of %d runs, milliseconds\n", kRounds);
     std::printf("%9s %7s %10s %10s %8s %12s %10s %8s\n", "size", "macros", "floor", "plain",
@@ -122,6 +136,8 @@ int wmain() {
                 const double start = Now();
                 ExpandFromTheStart(work, kDictionaryPrefix, L"dictionary value");
                 ExpandFromTheStart(work, kEnvPrefix, L"environment value");
+                if (work.find(L"%Dictionary(") != std::wstring::npos)
+                    std::printf("not expanded\n");
                 const double elapsed = Now() - start;
                 if (CString(work) != expected)
                     std::printf("results differ\n");
@@ -130,7 +146,7 @@ int wmain() {
 
             // The rich edit holds the same text as plain text; loading it is shown apart.
             double load = 0;
-            const double rich = BestOf(size > 100 * 1024 ? 1 : kRounds, [&] {
+            const double rich = BestOf(size > 100 * 1024 ? 0 : kRounds, [&] {
                 double start = Now();
                 dlg.m_richEdit.SetWindowText(text);
                 load = Now() - start;
@@ -146,8 +162,12 @@ int wmain() {
                 return elapsed;
             });
 
-            std::printf("%9d %7d %10.3f %10.3f %8.1f %12.3f %10.3f %8.3f\n", text.GetLength(),
-                        count, floor, plain, plain / floor, fromStart, rich, load);
+            std::printf("%9d %7d %10.3f %10.3f %8.1f %12.3f", text.GetLength(), count, floor, plain,
+                        plain / floor, fromStart);
+            if (size > 100 * 1024)
+                std::printf(" %10s %8s\n", "-", "-");
+            else
+                std::printf(" %10.3f %8.3f\n", rich, load);
             std::fflush(stdout);
         }
     }

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int kFolderSize = 100;
-constexpr int kRounds = 3; // each figure is the best of this many runs
+constexpr int kRounds = 5; // each figure is the best of this many runs
 
 double Now() {
     static const double frequency = [] {
@@ -89,9 +89,9 @@ void MakeDatabase(const CString& path, int count) {
 double ScanRows(CppSQLite3DB& db, bool withData) {
     const double start = Now();
     size_t characters = 0;
-    for (CppSQLite3Query q = db.ExecuteQuery(
-             withData ? L"SELECT id, pid, pos, type, int1, name, data FROM common"
-                      : L"SELECT id, pid, pos, type, int1, name FROM common");
+    for (CppSQLite3Query q =
+             db.ExecuteQuery(withData ? L"SELECT id, pid, pos, type, int1, name, data FROM common"
+                                      : L"SELECT id, pid, pos, type, int1, name FROM common");
          !q.IsEof(); q.MoveNext()) {
         const int numbers = q.GetInt(0) + q.GetInt(1) + q.GetInt(2) + q.GetInt(3) + q.GetInt(4);
         CString name = q.GetText(5);
@@ -171,9 +171,9 @@ int wmain() {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = L"StoreBenchFrame";
     RegisterClassExW(&wc);
-    HWND frame = CreateWindowExW(0, wc.lpszClassName, L"Store bench",
-                                 WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 840, 620, nullptr,
-                                 nullptr, wc.hInstance, nullptr);
+    HWND frame =
+        CreateWindowExW(0, wc.lpszClassName, L"Store bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20,
+                        20, 840, 620, nullptr, nullptr, wc.hInstance, nullptr);
     if (!frame) {
         std::printf("no window\n");
         return 1;
@@ -184,8 +184,8 @@ int wmain() {
     tree.CreateEx(0, WC_TREEVIEWW, L"", style, 0, 0, 400, 580, frame,
                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(1006)));
     HWND bare = CreateWindowExW(0, WC_TREEVIEWW, L"", style, 410, 0, 400, 580, frame,
-                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(1007)),
-                                wc.hInstance, nullptr);
+                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(1007)), wc.hInstance,
+                                nullptr);
     PumpMessages();
 
     wchar_t temp[MAX_PATH];
@@ -197,16 +197,29 @@ int wmain() {
         MakeDatabase(path, strings);
         CppSQLite3DB db;
         db.Open(path);
-        ScanRows(db, true); // warms the file cache
+        ScanRows(db, true); // warms the system's file cache
+        // Every run starts on a new connection, whose page cache is empty, as the selection
+        // tree's rebuild does.
+        auto reopen = [&] {
+            db.Close();
+            db.Open(path);
+        };
 
         Figures f = {};
         f.strings = strings;
-        f.scanNames = BestOf([&] { return ScanRows(db, false); });
-        f.scanAll = BestOf([&] { return ScanRows(db, true); });
+        f.scanNames = BestOf([&] {
+            reopen();
+            return ScanRows(db, false);
+        });
+        f.scanAll = BestOf([&] {
+            reopen();
+            return ScanRows(db, true);
+        });
         f.insert = BestOf([&] { return InsertBare(bare, strings, true); });
         f.depthFirst = BestOf([&] { return InsertBare(bare, strings, false); });
         auto timed = [&](auto load, UINT* items) {
             return BestOf([&] {
+                reopen();
                 const double start = Now();
                 load();
                 const double elapsed = Now() - start;
@@ -222,14 +235,15 @@ int wmain() {
         // is lower-cased).
         f.fewMatches =
             timed([&] { tree.LoadCommonFiltered(db, L"-42:", false, 0, nullptr); }, &f.fewItems);
-        f.allMatch = timed([&] { tree.LoadCommonFiltered(db, L"köln", false, 0, nullptr); },
-                           nullptr);
+        f.allMatch =
+            timed([&] { tree.LoadCommonFiltered(db, L"köln", false, 0, nullptr); }, nullptr);
         db.Close();
         DeleteFileW(path);
         all.push_back(f);
     }
 
     std::printf("Best of %d runs, in ms; ratio = time / floor.\n"
+                "Each run reads through a new connection (empty page cache).\n"
                 "scan: one plain scan of all rows, names only / names and texts.\n"
                 "insert: as many items into a bare tree view, drawing off, folders first "
                 "(depth-first for comparison).\n"

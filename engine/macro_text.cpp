@@ -51,8 +51,7 @@ CString PlainMacroText::Range(long first, long last) {
     std::wstring range;
     range.reserve(static_cast<size_t>(last - first));
     const size_t committed = m_committed.size();
-    for (size_t i = static_cast<size_t>(first); i < static_cast<size_t>(last) && i < committed;
-         ++i)
+    for (size_t i = static_cast<size_t>(first); i < static_cast<size_t>(last) && i < committed; ++i)
         range += m_committed[i];
     const size_t from = std::max(static_cast<size_t>(first), committed);
     if (from < static_cast<size_t>(last))
@@ -62,8 +61,7 @@ CString PlainMacroText::Range(long first, long last) {
 
 long PlainMacroText::Replace(long first, long last, const MacroValue& value) {
     Commit(first);
-    const size_t removed =
-        std::min(static_cast<size_t>(std::max(last - first, 0L)), PendingSize());
+    const size_t removed = std::min(static_cast<size_t>(std::max(last - first, 0L)), PendingSize());
     m_gap += removed;
     Prepend(value.text.GetString(), static_cast<size_t>(value.text.GetLength()));
     return first + value.text.GetLength();

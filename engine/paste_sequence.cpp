@@ -12,7 +12,8 @@ void PutTextOrHtml(const CString& text) {
         PutHtmlOnClipboard(text.Mid(kPasteAsHtmlMarkerLength));
         return;
     }
-    SetClipboardBytes(text.GetString(), (static_cast<SIZE_T>(text.GetLength()) + 1) * sizeof(wchar_t),
+    SetClipboardBytes(text.GetString(),
+                      (static_cast<SIZE_T>(text.GetLength()) + 1) * sizeof(wchar_t),
                       CF_UNICODETEXT);
 }
 

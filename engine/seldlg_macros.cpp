@@ -48,14 +48,6 @@ CString MacroClipboardText(const CSelDlg& dlg) {
     return text;
 }
 
-// Makes the dialog the foreground window the way a hot key does.
-void BringDialogToFront(CSelDlg& dlg) {
-    if (!dlg.m_hWnd || GetForegroundWindow() == dlg.m_hWnd)
-        return;
-    dlg.SendMessage(WM_SYSCOMMAND, SC_HOTKEY, reinterpret_cast<LPARAM>(dlg.m_hWnd));
-    PumpMessages(0, 0);
-}
-
 struct MacroKindPass {
     const wchar_t* prefix;
     MacroEvaluator evaluate;
@@ -97,12 +89,13 @@ std::vector<MacroKindPass> ArgumentKinds(CSelDlg& dlg, bool rich, bool noInterac
                          return true;
                      }});
     kinds.push_back({kListPrefix, [&dlg, noInteraction](const CString& lines, MacroValue& value) {
-                         return ListMacroValue(lines, noInteraction,
-                                               [&dlg](CString& text) {
-                                                   BringDialogToFront(dlg);
-                                                   return RunListDialog(text, &dlg);
-                                               },
-                                               value.text);
+                         return ListMacroValue(
+                             lines, noInteraction,
+                             [&dlg](CString& text) {
+                                 dlg.BringToFront();
+                                 return RunListDialog(text, &dlg);
+                             },
+                             value.text);
                      }});
     kinds.push_back({kRandomFromListPrefix, [](const CString& lines, MacroValue& value) {
                          value.text = RandomFromListValue(lines);

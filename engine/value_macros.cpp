@@ -149,8 +149,8 @@ CString DecodeLiterals(const CString& text) {
     std::wstring out;
     out.reserve(in.size());
     for (size_t i = 0; i < in.size(); ++i) {
-        const size_t close = in[i] == kLiteralOpen ? in.find(kLiteralClose, i + 1)
-                                                   : std::wstring::npos;
+        const size_t close =
+            in[i] == kLiteralOpen ? in.find(kLiteralClose, i + 1) : std::wstring::npos;
         if (close == std::wstring::npos) {
             out += in[i];
             continue;

@@ -57,8 +57,8 @@ using MacroEvaluator = std::function<bool(const CString& argument, MacroValue& v
 // Replaces every complete macro of prefix, each time the first one left, until none is left;
 // macros inside a value are found as well. Each search starts where the text last changed,
 // which finds the same macro as a search from the beginning. Plain values are stored with
-// EscapeLiteralMarks, literal values encoded. False when evaluate ended the expansion; the text then keeps the
-// replacements made so far.
+// EscapeLiteralMarks, literal values encoded. False when evaluate ended the expansion; the text
+// then keeps the replacements made so far.
 bool ExpandMacroKind(MacroText& text, std::wstring_view prefix, const MacroEvaluator& evaluate,
                      MacroBudget& budget);
 

@@ -212,9 +212,49 @@ def write_ico(path, draw, sizes):
         f.write(out)
 
 
+def blank_label(x, y):
+    return (0.0, 0.0, 0.0, 0.0)
+
+
+def faded(draw):
+    """A picture faded towards white, as the background of a hot-key label."""
+    def light(x, y):
+        r, g, b, a = draw(x, y)
+        return (r, g, b, a * 0.35)
+    return light
+
+
+# Backgrounds of the hot-key label images, drawn on white (the mask colour).
+BITMAPS = {
+    "label_folder.bmp": faded(folder_icon),
+    "label_text.bmp": faded(text_icon),
+    "label_rtf.bmp": faded(rtf_icon),
+    "label_blank.bmp": blank_label,
+}
+
+
+def write_bmp(path, draw, size=16):
+    pixels = render(draw, size)
+    stride = (size * 3 + 3) // 4 * 4
+    rows = bytearray()
+    for line in reversed(pixels):
+        row = bytearray()
+        for r, g, b, a in line:
+            f = a / 255.0
+            row += bytes(int(round(c * f + 255 * (1 - f))) for c in (b, g, r))
+        row += bytes(stride - len(row))
+        rows += row
+    header = struct.pack("<IiiHHIIiiII", 40, size, size, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
+    file_header = struct.pack("<2sIHHI", b"BM", 14 + len(header) + len(rows), 0, 0, 14 + len(header))
+    with open(path, "wb") as f:
+        f.write(file_header + header + bytes(rows))
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
+    for name, draw in BITMAPS.items():
+        write_bmp(os.path.join(folder, name), draw)
     for name, draw in ICONS.items():
         write_ico(os.path.join(folder, name), draw, SIZES if name == "verbantine.ico" else SMALL_SIZES)
 

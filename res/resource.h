@@ -14,6 +14,12 @@
 #define IDI_CLEAR_SEARCH 258
 #define IDI_CLEAR_SEARCH_DISABLED 259
 
+// Backgrounds of the hot-key label images.
+#define IDB_LABEL_TEXT 186
+#define IDB_LABEL_FOLDER 188
+#define IDB_LABEL_BLANK 189
+#define IDB_LABEL_RTF 211
+
 // The String Selection dialog box and its controls.
 #define IDD_SELDLG 131
 #define IDC_TREE 1006

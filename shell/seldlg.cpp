@@ -26,12 +26,24 @@ HICON LoadSmallIcon(int id) {
 } // namespace
 
 BEGIN_MESSAGE_MAP(CSelDlg, CNewDialog)
+ON_NOTIFY(NM_DBLCLK, IDC_TREE, OnDblClkTree)
 ON_WM_SIZE()
 ON_WM_SIZING()
 ON_WM_WINDOWPOSCHANGING()
 ON_WM_DESTROY()
+ON_WM_ACTIVATE()
+ON_WM_LBUTTONDOWN()
+ON_WM_TIMER()
+ON_NOTIFY(TVN_ITEMEXPANDED, IDC_TREE, OnItemExpandedTree)
+ON_NOTIFY(TVN_KEYDOWN, IDC_TREE, OnKeyDownTree)
+ON_MESSAGE(WM_TRAYICON_NOTIFY, OnTrayNotify)
+ON_MESSAGE(WM_HOTKEY, OnHotKeyMessage)
 ON_COMMAND(ID_TRAY_EXIT, OnExit)
+ON_COMMAND(ID_SELDLG_CLOSE, OnCancel)
+ON_COMMAND(ID_SELDLG_COPY, OnCopy)
+ON_COMMAND(ID_SELDLG_PASTE, OnOK)
 ON_MESSAGE(WM_QUIT_PROGRAM, OnQuit)
+ON_MESSAGE(WM_QUICK_PASTE, OnQuickPaste)
 END_MESSAGE_MAP()
 
 CSelDlg::CSelDlg() : CNewDialog(IDD_SELDLG, nullptr) {
@@ -77,6 +89,7 @@ BOOL CSelDlg::OnInitDialog() {
     g_pSelDlg = this;
 
     LoadSettingsAndInit();
+    CreateImageLists();
 
     m_monitorInfo.cbSize = sizeof(MONITORINFO);
     GetMonitorInfoW(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &m_monitorInfo);

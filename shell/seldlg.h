@@ -94,8 +94,20 @@ public:
     // data source; false when there is nothing to drag.
     bool FillDataSource(HTREEITEM item, ClipboardEntryList& data);
     // Showing and hiding (shell).
+    void ShowSelDlg();
+    void BringToFront();
     void HideSelDlg();
     void ClearSearch();
+    void OnOpenMainWindow();
+
+    // Keyboard map and hot-key labels.
+    void PasteSelected(BOOL asPlain);
+    void SelectNthChild(int n, BOOL paste);
+    void CreateImageLists();
+    void RefreshLabels();
+    void ClearLabelImages();
+    void OnSwitchLabelMode();
+    HTREEITEM FirstItemOfCurrentLevel() const;
 
     CVerbantineDlg* m_pConfDlg = nullptr;
     WORD m_wHotKeyMods = 0;
@@ -137,6 +149,7 @@ public:
     int m_nTrayTopCount = 0;
     bool m_bSearchMode = false;
     bool m_bTrayMenuStale = false;
+    CImageList m_imageList;
     CToolBarExCtrl m_toolbar;
     CToolBarExCtrl m_searchToolbar;
     CEdit m_editSearch;
@@ -156,6 +169,20 @@ protected:
     bool ShowOnModalStart() const override { return m_bMayShow; }
 
     void ParkHistory();
+    void SetLevelImages(HTREEITEM first, bool labels);
+    void ReleaseHeldCtrl();
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnKeyDownTree(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnItemExpandedTree(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnDblClkTree(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) override;
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnTimer(UINT_PTR nIDEvent) override;
+    LRESULT OnHotKeyMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnQuickPaste(WPARAM wParam, LPARAM lParam);
+    LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
     void SetupControls();
     void LayoutControls();
     void LoadPlacement();

@@ -182,6 +182,7 @@ void CSelDlg::BuildTree() {
 
     g_hLastPastedItem = newLastPasted;
     m_tree.SelectItem(newSelected ? newSelected : m_tree.GetRootItem());
+    RefreshLabels();
 
     m_bTrayMenuStale = true;
 

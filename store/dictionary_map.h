@@ -8,8 +8,8 @@
 class CppSQLite3DB;
 
 struct DictionaryEntry {
-    CString data;      // the value: plain text, or RTF when type is not TextString
-    int type = 0;      // the row's ItemType as stored
+    CString data; // the value: plain text, or RTF when type is not TextString
+    int type = 0; // the row's ItemType as stored
     bool fromLocal = false;
 };
 

@@ -37,8 +37,8 @@ inline int ImageForItemType(ItemType type) {
 
 // The item data of every tree item; owned by its item and freed when the item is deleted.
 struct ItemRecord {
-    BYTE type = 0;  // an ItemType
-    int id = -1;    // row id in the item's database, -1 for an item without row
+    BYTE type = 0; // an ItemType
+    int id = -1;   // row id in the item's database, -1 for an item without row
     bool isLocal = false;
     CString historyText;               // history entries: the whole captured text
     ClipboardEntryList historyFormats; // history entries: the saved clipboard formats

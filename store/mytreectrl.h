@@ -14,12 +14,12 @@ public:
     MyCTreeCtr();
     ~MyCTreeCtr() override;
 
-    bool m_bConfigTree = false;           // the configuration window's tree
-    CImageList* m_pDragImage = nullptr;   // image of the item dragged inside the tree
-    bool m_bDragging = false;             // an internal drag is under way
-    bool m_bDragAllowed = false;          // dragging may start in this tree
-    HTREEITEM m_hDragItem = nullptr;      // item being dragged
-    HTREEITEM m_hDropTarget = nullptr;    // item under the pointer during a drag
+    bool m_bConfigTree = false;         // the configuration window's tree
+    CImageList* m_pDragImage = nullptr; // image of the item dragged inside the tree
+    bool m_bDragging = false;           // an internal drag is under way
+    bool m_bDragAllowed = false;        // dragging may start in this tree
+    HTREEITEM m_hDragItem = nullptr;    // item being dragged
+    HTREEITEM m_hDropTarget = nullptr;  // item under the pointer during a drag
     HCURSOR m_hCursorBeforeDrag = nullptr;
     HCURSOR m_hNoDropCursor = nullptr; // IDC_NO
     HCURSOR m_hMoveCursor = nullptr;   // cursor resource 104

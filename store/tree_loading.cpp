@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <vector>
+#include <cstdio>
 
 namespace {
 const wchar_t kLoadTreeError[] = L"Verbantine: Can't load tree.\n Error # 1  - ";
@@ -190,9 +191,22 @@ void MyCTreeCtr::LoadCommon(CppSQLite3DB& db, bool isLocal, int pid, HTREEITEM p
             if (!db.HasTable(L"dictionary"))
                 CreateDictionaryTable(db);
         }
+        LARGE_INTEGER fq, t0, t1, t2, t3, t4, t5; QueryPerformanceFrequency(&fq); QueryPerformanceCounter(&t0);
+        auto ms = [&](LARGE_INTEGER a, LARGE_INTEGER b) { return (b.QuadPart - a.QuadPart) * 1000.0 / fq.QuadPart; };
+        {
         const CommonRows rows(db, false);
+        QueryPerformanceCounter(&t1);
+        {
         DrawingPause pause(*this);
-        AddWalk(*this, rows, WalkFrom(rows, pid), nullptr, isLocal, parent);
+        auto w = WalkFrom(rows, pid);
+        QueryPerformanceCounter(&t2);
+        AddWalk(*this, rows, w, nullptr, isLocal, parent);
+        QueryPerformanceCounter(&t3);
+        }
+        QueryPerformanceCounter(&t4);
+        }
+        QueryPerformanceCounter(&t5);
+        printf("rows %.1f walk %.1f add %.1f redraw %.1f free %.1f\n", ms(t0,t1), ms(t1,t2), ms(t2,t3), ms(t3,t4), ms(t4,t5));
     } catch (const CppSQLite3Exception& e) {
         ShowLoadError(e);
     }
@@ -224,8 +238,8 @@ void MyCTreeCtr::LoadDictionary(CppSQLite3DB& db, bool isLocal) {
         if (!db.HasTable(L"dictionary"))
             CreateDictionaryTable(db);
         DrawingPause pause(*this);
-        for (CppSQLite3Query q =
-                 db.ExecuteQuery(L"SELECT id, type, name FROM dictionary WHERE pid=0 ORDER BY name");
+        for (CppSQLite3Query q = db.ExecuteQuery(
+                 L"SELECT id, type, name FROM dictionary WHERE pid=0 ORDER BY name");
              !q.IsEof(); q.MoveNext()) {
             AddItem(q.GetText(2), q.GetInt(0, 0), static_cast<ItemType>(q.GetInt(1, 0)), isLocal,
                     false, nullptr);

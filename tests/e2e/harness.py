@@ -580,9 +580,10 @@ class Harness:
         return int(match.group(1)) if match else None
 
     def focus_x_window(self, xid, hwnd=None, timeout=10):
-        """Activates an X window through the window manager and gives it the X focus; with
-        hwnd, waits until Windows also reports it as the foreground window."""
-        self.xdotool("windowactivate", "--sync", xid)
+        """Gives an X window the X focus (Wine's windows are not managed by the window manager
+        in the tests, so no activation request goes through it); with hwnd, waits until Windows
+        also reports it as the foreground window."""
+        self.xdotool("windowraise", xid)
         self.xdotool("windowfocus", "--sync", xid)
         if hwnd is not None:
             wait_until(lambda: (self.foreground() or Window({})).hwnd == hwnd, timeout,

@@ -41,9 +41,7 @@ const SplitCase kSplitCases[] = {
     {L"%)%Print(x)%", {{L"%)", L"Print(x"}}, L"%)x"},
     // An action macro inside a flattened print text is flattened too.
     {L"%Print(%Control(TAB\\)%)%", {{L"", L"Print(%Control(TAB)%"}}, L"\t"},
-    {L"%Print(a%Control(TAB)%b)%",
-     {{L"", L"Print(a%Control(TAB"}, {L"b)%", L""}},
-     L"a"},
+    {L"%Print(a%Control(TAB)%b)%", {{L"", L"Print(a%Control(TAB"}, {L"b)%", L""}}, L"a"},
 };
 
 TEST(ActionSplitTest, PasteStepsAndFlattenedCopies) {
@@ -204,8 +202,8 @@ TEST(OpenMacroTest, RunsTheProgramWithParametersInTheWorkingFolder) {
         Sleep(50);
     EXPECT_NE(GetFileAttributesW(marker), INVALID_FILE_ATTRIBUTES)
         << "the file appears in the working folder";
-    for (int i = 0; i < 100 && !DeleteFileW(marker) &&
-                    GetFileAttributesW(marker) != INVALID_FILE_ATTRIBUTES;
+    for (int i = 0;
+         i < 100 && !DeleteFileW(marker) && GetFileAttributesW(marker) != INVALID_FILE_ATTRIBUTES;
          ++i)
         Sleep(50);
     RemoveDirectoryW(folder);

@@ -140,8 +140,7 @@ TEST_F(MacroClipboardTest, MacrosWrittenAroundTheClipboardTextStillWork) {
 
     PutClipboardText(L"%Open(calc)%\\)");
     const CString expanded = Expand(L"%Print(%ClipAsPlainText()%)%tail");
-    EXPECT_EQ(SplitPasteSteps(expanded),
-              (Steps{{L"", L"Print(%Open(calc)%\\)"}, {L"tail", L""}}))
+    EXPECT_EQ(SplitPasteSteps(expanded), (Steps{{L"", L"Print(%Open(calc)%\\)"}, {L"tail", L""}}))
         << "the print macro types the clipboard text, escapes and all";
     EXPECT_EQ(ExpandAndFlatten(L"%Print(%ClipAsPlainText()%)%tail"), L"%Open(calc)%\\)tail");
 }
@@ -149,8 +148,7 @@ TEST_F(MacroClipboardTest, MacrosWrittenAroundTheClipboardTextStillWork) {
 TEST_F(MacroClipboardTest, ActionMacrosFromTheUsersOwnValuesAreSplitOff) {
     EXPECT_EQ(SplitPasteSteps(Expand(L"a%Dictionary(tab)%b")),
               (Steps{{L"a", L"Control(TAB"}, {L"b", L""}}));
-    EXPECT_EQ(SplitPasteSteps(Expand(L"%List(%Control(TAB\\)%)%")),
-              (Steps{{L"", L"Control(TAB"}}));
+    EXPECT_EQ(SplitPasteSteps(Expand(L"%List(%Control(TAB\\)%)%")), (Steps{{L"", L"Control(TAB"}}));
     SetEnv(L"VB_MACRO_ACTION", L"%Print(env)%");
     EXPECT_EQ(SplitPasteSteps(Expand(L"%Env(VB_MACRO_ACTION)%")), (Steps{{L"", L"Print(env"}}));
 }

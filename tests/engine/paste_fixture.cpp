@@ -128,17 +128,23 @@ CString Notepad::WaitForText(const CString& expected) const {
 // ---- ClipboardHolder ----
 
 ClipboardHolder::ClipboardHolder() {
+    // With a window as owner: Wine lets a second opener without owner in while the clipboard
+    // is open without owner.
     m_thread = std::thread([this] {
-        if (!cliptest::Open())
-            return;
-        m_holding = true;
-        while (!m_release)
-            Sleep(5);
-        CloseClipboard();
-        m_holding = false;
+        HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                     nullptr, nullptr);
+        if (owner && OpenClipboard(owner)) {
+            m_holding = true;
+            while (!m_release)
+                Sleep(5);
+            CloseClipboard();
+            m_holding = false;
+        }
+        DestroyWindow(owner);
+        m_done = true;
     });
     const DWORD start = GetTickCount();
-    while (!m_holding && GetTickCount() - start < kDeadlineMs)
+    while (!m_holding && !m_done && GetTickCount() - start < kDeadlineMs)
         Sleep(1);
 }
 
@@ -233,8 +239,9 @@ void ClipboardRecorder::Run() {
 void ClipboardRecorder::Record() {
     State state;
     // The writer may still hold the clipboard for a moment.
+    // Opened with the recorder's window as owner, so that no other opener gets in meanwhile.
     const DWORD start = GetTickCount();
-    while (!OpenClipboard(nullptr)) {
+    while (!OpenClipboard(m_window)) {
         if (GetTickCount() - start > 2000)
             return;
         Sleep(1);
@@ -342,8 +349,7 @@ HTREEITEM PasteDialogTest::AddString(ItemType type, const CString& data, const w
 }
 
 HTREEITEM PasteDialogTest::AddFolder(const wchar_t* name) {
-    return m_dlg->m_tree.AddItem(name, 1000 + m_nextPos++, ItemType::Folder, false, false,
-                                 nullptr);
+    return m_dlg->m_tree.AddItem(name, 1000 + m_nextPos++, ItemType::Folder, false, false, nullptr);
 }
 
 HTREEITEM PasteDialogTest::AddHistoryEntry(const std::vector<FormatBytes>& formats) {

@@ -57,6 +57,7 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_holding{false};
     std::atomic<bool> m_release{false};
+    std::atomic<bool> m_done{false};
 };
 
 // Answers every dialog box (class "#32770") that the test's process shows with IDCANCEL, until

@@ -173,8 +173,7 @@ TEST_F(PasteNotepadTest, ClipMacroWithRestoreOffPastesTheSavedClipboardAndPutsIt
     const CString expected = L"[the user's own text \x00E4\x20AC]";
     EXPECT_EQ(Pad().WaitForText(expected), expected);
     ExpectUserClipboard("after the paste");
-    EXPECT_FALSE(Dlg().m_bRestoreAfterPaste || !Dlg().m_clipSnapshot.IsEmpty())
-        << "the snapshot is put back and forgotten";
+    EXPECT_TRUE(Dlg().m_clipSnapshot.IsEmpty()) << "the snapshot is put back and forgotten";
 }
 
 TEST_F(PasteNotepadTest, WithoutRestoreTheLastSegmentStaysOnTheClipboard) {
@@ -188,6 +187,53 @@ TEST_F(PasteNotepadTest, WithoutRestoreTheLastSegmentStaysOnTheClipboard) {
     EXPECT_TRUE(Contains(cliptest::Formats(), m_ignore));
 }
 
+TEST_F(PasteNotepadTest, SearchTextStaysWhenTheDialogStaysAndGoesWhenItHides) {
+    for (BOOL hideAfter : {FALSE, TRUE}) {
+        PrepareNotepad();
+        Dlg().m_bHideWindowAfter = hideAfter;
+        Dlg().m_editSearch.SetWindowText(L"search");
+        Dlg().PasteItem(AddString(ItemType::TextString, L"x"), false);
+        EXPECT_EQ(Pad().WaitForText(L"x"), L"x");
+        EXPECT_EQ(Dlg().m_editSearch.GetWindowText(), hideAfter ? L"" : L"search");
+        EXPECT_FALSE(Dlg().IsWindowVisible());
+        ExpectIdle();
+    }
+}
+
+TEST_F(PasteNotepadTest, FromTheDialogInFrontTheTargetGetsThePasteAndTheDialogComesBack) {
+    for (BOOL hideAfter : {TRUE, FALSE}) {
+        SCOPED_TRACE(hideAfter ? "and close" : "dialog stays");
+        PrepareNotepad();
+        Dlg().m_bTreeStale = false;
+        Dlg().ShowSelDlg();
+        const DWORD start = GetTickCount();
+        while (GetForegroundWindow() != Dlg().m_hWnd && GetTickCount() - start < 10000) {
+            PumpMessages(0, 0);
+            Sleep(20);
+        }
+        ASSERT_EQ(GetForegroundWindow(), Dlg().m_hWnd);
+        Dlg().m_bHideWindowAfter = hideAfter;
+        Dlg().PasteItem(AddString(ItemType::TextString, L"from the dialog"), false);
+        EXPECT_EQ(Pad().WaitForText(L"from the dialog"), L"from the dialog");
+        EXPECT_EQ(Dlg().IsWindowVisible() != FALSE, !hideAfter);
+        EXPECT_EQ(GetForegroundWindow(), hideAfter ? Pad().Main() : Dlg().m_hWnd);
+        ExpectIdle();
+        Dlg().ShowWindow(SW_HIDE);
+    }
+}
+
+TEST_F(PasteNotepadTest, TheTargetIsNotActivatedWhileTheDialogIsNotInFront) {
+    // As from the tray menu or the quick-paste hot key: the window in front gets the paste.
+    HWND other = CreateWindowExW(0, L"STATIC", L"other target", WS_POPUP, 0, 0, 50, 50, nullptr,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_TRUE(other);
+    Dlg().m_hTargetWnd = other;
+    Dlg().PasteItem(AddString(ItemType::TextString, L"in front"), false);
+    EXPECT_EQ(Pad().WaitForText(L"in front"), L"in front");
+    EXPECT_EQ(GetForegroundWindow(), Pad().Main());
+    DestroyWindow(other);
+}
+
 // Calls a paste of its item when it receives WM_APP, as a hot key handled in one of the
 // paste's message pumps would.
 class NestedPaster {
@@ -198,8 +244,8 @@ public:
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"VbNestedPaster";
         RegisterClassW(&wc);
-        m_window = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
-                                   nullptr, wc.hInstance, nullptr);
+        m_window = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                   wc.hInstance, nullptr);
         SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
     ~NestedPaster() { DestroyWindow(m_window); }
@@ -237,21 +283,37 @@ TEST_F(PasteNotepadTest, APasteRequestedWhileAPasteRunsIsRefused) {
     ExpectIdle();
 }
 
-TEST_F(PasteNotepadTest, CancelledListPickPastesNothingYetCountsAndIsRemembered) {
-    PutUserClipboard();
-    HTREEITEM item = AddString(ItemType::TextString, L"a%List(x\r\ny)%b");
-    {
-        DialogCanceller canceller;
-        Dlg().PasteItem(item, false);
+TEST_F(PasteNotepadTest, StringsThatGiveNothingPasteNothingYetCountAndAreRemembered) {
+    const struct Case {
+        ItemType type;
+        const wchar_t* data;
+    } cases[] = {
+        {ItemType::TextString, L"a%List(x\r\ny)%b"}, // the pick is cancelled
+        {ItemType::RtfString, L"{\\rtf1\\ansi a%List(x\r\ny)%b}"},
+        {ItemType::TextString, L"%Remark(nothing)%"},
+        {ItemType::RtfString, L"{\\rtf1\\ansi %Remark(nothing)%}"},
+        {ItemType::RtfString, L""},
+    };
+    int count = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "string " << CString(c.data).ToUtf8());
+        PrepareNotepad();
+        PutUserClipboard();
+        HTREEITEM item = AddString(c.type, c.data);
+        {
+            DialogCanceller canceller;
+            Dlg().PasteItem(item, false);
+        }
+        EXPECT_EQ(g_nInsertCount, ++count);
+        EXPECT_EQ(g_hLastPastedItem, item);
+        ExpectUserClipboard("after the paste");
+        ExpectIdle();
+        // Whatever the paste sent (the user's clipboard, say) would come before this text.
+        ASSERT_TRUE(Pad().Focus());
+        Dlg().PasteItem(AddString(ItemType::TextString, L"after"), false);
+        ++count;
+        EXPECT_EQ(Pad().WaitForText(L"after"), L"after");
     }
-    EXPECT_EQ(g_nInsertCount, 1);
-    EXPECT_EQ(g_hLastPastedItem, item);
-    ExpectUserClipboard("after the cancelled paste");
-    ExpectIdle();
-    // Whatever the cancelled paste sent would come before this text.
-    ASSERT_TRUE(Pad().Focus());
-    Dlg().PasteItem(AddString(ItemType::TextString, L"after"), false);
-    EXPECT_EQ(Pad().WaitForText(L"after"), L"after");
 }
 
 } // namespace

@@ -44,8 +44,7 @@ TEST(PasteTextSegmentsTest, PastesSegmentsAndRunsMacrosInOrder) {
         {L"one%Control(TAB)%two",
          {L"paste:one", L"run:Control(TAB", L"pump", L"paste:two", L"pump"}},
         // No empty segment before, between or after macros; they still run in order.
-        {L"%Print(a)%%control(enter)%",
-         {L"run:Print(a", L"pump", L"run:control(enter", L"pump"}},
+        {L"%Print(a)%%control(enter)%", {L"run:Print(a", L"pump", L"run:control(enter", L"pump"}},
         {L"100% sure%Open(x)%", {L"paste:100% sure", L"run:Open(x", L"pump"}},
     };
     for (const Case& c : cases)
@@ -152,18 +151,18 @@ TEST_F(TargetWindowTest, ActiveWindowOrCaretWindowWithCaretInScreenCoordinates) 
 
     HWND target = nullptr;
     POINT caret = {100, 100};
-    ASSERT_TRUE(ChooseTargetWindow(Info(m_top, m_child, m_child), false, m_taskbar, m_other,
-                                   target, caret));
+    ASSERT_TRUE(ChooseTargetWindow(Info(m_top, m_child, m_child), false, m_taskbar, m_other, target,
+                                   caret));
     EXPECT_EQ(target, m_top);
     EXPECT_EQ(caret.x, childOrigin.x + 5);
     EXPECT_EQ(caret.y, childOrigin.y + 7);
 
     // Caret mode: the caret window, else the focus window, which also places the caret.
-    ASSERT_TRUE(ChooseTargetWindow(Info(m_top, m_child, m_child), true, m_taskbar, m_other,
-                                   target, caret));
+    ASSERT_TRUE(
+        ChooseTargetWindow(Info(m_top, m_child, m_child), true, m_taskbar, m_other, target, caret));
     EXPECT_EQ(target, m_child);
-    ASSERT_TRUE(ChooseTargetWindow(Info(m_child, m_top, nullptr), true, m_taskbar, m_other,
-                                   target, caret));
+    ASSERT_TRUE(
+        ChooseTargetWindow(Info(m_child, m_top, nullptr), true, m_taskbar, m_other, target, caret));
     EXPECT_EQ(target, m_top);
     EXPECT_EQ(caret.x, topOrigin.x + 5);
     EXPECT_EQ(caret.y, topOrigin.y + 7);
@@ -177,8 +176,8 @@ TEST_F(TargetWindowTest, TaskbarDialogAndTheirChildrenAreNeverRecorded) {
     } cases[] = {
         {m_taskbar, nullptr, false},
         {m_taskbarChild, nullptr, false},
-        {m_top, nullptr, false},   // the dialog
-        {m_other, m_child, true},  // a child of the dialog has the caret
+        {m_top, nullptr, false},  // the dialog
+        {m_other, m_child, true}, // a child of the dialog has the caret
     };
     for (const Case& c : cases) {
         HWND target = m_other;

@@ -188,7 +188,8 @@ TEST_F(SelDlgPasteTest, DragDataOfEveryKind) {
         EXPECT_EQ(formats, c.formats);
     }
     // The last one was the history entry: its bytes unchanged.
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data[0]->data.get()), data[0]->size), "abc");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data[0]->data.get()), data[0]->size),
+              "abc");
 
     ASSERT_TRUE(Dlg().FillDataSource(cases[0].item, data));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(data[0]->data.get()), data[0]->size),
@@ -218,7 +219,8 @@ TEST_F(SelDlgPasteTest, DragDataOfEveryKind) {
 TEST_F(SelDlgPasteTest, DragOfAListMacroTakesALineWithoutAsking) {
     DialogCanceller canceller;
     ClipboardEntryList data;
-    ASSERT_TRUE(Dlg().FillDataSource(AddString(ItemType::TextString, L"[%List(one\r\ntwo)%]"), data));
+    ASSERT_TRUE(
+        Dlg().FillDataSource(AddString(ItemType::TextString, L"[%List(one\r\ntwo)%]"), data));
     const CString text = TextOfUnicodeBytes(data[0]->data.get(), data[0]->size);
     EXPECT_TRUE(text == L"[one]" || text == L"[two]") << text.GetString();
     EXPECT_EQ(canceller.Cancelled(), 0) << "no dialog";

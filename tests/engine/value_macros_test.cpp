@@ -331,9 +331,8 @@ TEST_F(ValueMacroTest, ReplaceAllInRichEditNeverSearchesInsertedText) {
 
 // Expands one kind the way the rule reads: search from the beginning after each
 // replacement. Empty when it has not ended after limit replacements.
-std::optional<std::wstring> ModelExpand(std::wstring text, const std::wstring& prefix,
-                                        bool anyCase, const DictionaryMap& dictionary,
-                                        int limit) {
+std::optional<std::wstring> ModelExpand(std::wstring text, const std::wstring& prefix, bool anyCase,
+                                        const DictionaryMap& dictionary, int limit) {
     auto find = [anyCase](const std::wstring& in, const std::wstring& what, size_t from) {
         if (!anyCase)
             return in.find(what, from);
@@ -356,16 +355,17 @@ std::optional<std::wstring> ModelExpand(std::wstring text, const std::wstring& p
             return std::nullopt;
         const std::wstring key = text.substr(start + prefix.size(), close - start - prefix.size());
         const auto found = dictionary.find(key);
-        const std::wstring value =
-            found == dictionary.end() ? std::wstring(kDictionaryKeyError) : found->second.data.str();
+        const std::wstring value = found == dictionary.end() ? std::wstring(kDictionaryKeyError)
+                                                             : found->second.data.str();
         text = text.substr(0, start) + value + text.substr(close + 2);
     }
 }
 
 std::wstring RandomPieces(std::mt19937& random, int maxPieces, bool anyCase) {
-    static const wchar_t* const pieces[] = {L"%Dictionary(", L"%Dic", L"tionary(", L")%", L")",
-                                            L"%",            L"\\",   L"a",        L"b",  L"k",
-                                            L"(",            L" ",    L"\\)%"};
+    static const wchar_t* const pieces[] = {
+        L"%Dictionary(", L"%Dic", L"tionary(", L")%", L")", L"%",
+        L"\\",           L"a",    L"b",        L"k",  L"(", L" ",
+        L"\\)%"};
     static const wchar_t* const casePieces[] = {L"%dictionary(", L"%DICTIONARY(", L"TIONARY(",
                                                 L"A"};
     std::wstring text;
@@ -393,8 +393,8 @@ void CompareWithModel(CRulerRichEditCtrl& control, bool rich, int rounds) {
 
         MacroEvaluator lookup = [&](const CString& key, MacroValue& value) {
             const auto found = dictionary.find(key);
-            value.text = found == dictionary.end() ? CString(kDictionaryKeyError)
-                                                   : found->second.data;
+            value.text =
+                found == dictionary.end() ? CString(kDictionaryKeyError) : found->second.data;
             return true;
         };
         MacroBudget budget;

@@ -63,14 +63,16 @@ TEST_F(DictionaryMapTest, FailureKeepsWhatWasReadAndIsShown) {
     LoadDictionaryMap(map, &noTable);
     EXPECT_EQ(map.size(), 5u); // the common rows
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
-    EXPECT_EQ(m_boxes.Boxes()[0].text, CString(kMapError) + L"SQLITE_ERROR[1]: no such table: dictionary");
+    EXPECT_EQ(m_boxes.Boxes()[0].text,
+              CString(kMapError) + L"SQLITE_ERROR[1]: no such table: dictionary");
     EXPECT_EQ(m_boxes.Boxes()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
 
     g_dbCommon.Close();
     LoadDictionaryMap(map, &m_local);
     EXPECT_TRUE(map.empty());
     ASSERT_EQ(m_boxes.Boxes().size(), 2u);
-    EXPECT_EQ(m_boxes.Boxes()[1].text, CString(kMapError) + L"CPPSQLITE_ERROR[1000]: Database not open");
+    EXPECT_EQ(m_boxes.Boxes()[1].text,
+              CString(kMapError) + L"CPPSQLITE_ERROR[1000]: Database not open");
 }
 
 } // namespace

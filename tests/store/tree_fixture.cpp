@@ -46,8 +46,8 @@ CString DumpTree(const MyCTreeCtr& tree, HTREEITEM first, int depth) {
 TreeTest::TreeTest() {
     m_selDlg = std::make_unique<CSelDlg>();
     g_pSelDlg = m_selDlg.get();
-    EXPECT_TRUE(m_frame.CreateEx(0, nullptr, L"Tree test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40,
-                                 40, 420, 520, nullptr, nullptr));
+    EXPECT_TRUE(m_frame.CreateEx(0, nullptr, L"Tree test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40,
+                                 420, 520, nullptr, nullptr));
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASLINES |
                         TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
     EXPECT_TRUE(m_tree.CreateEx(0, WC_TREEVIEWW, L"", style, 0, 0, 400, 480, m_frame.m_hWnd,

@@ -62,6 +62,18 @@ TEST_F(TreeLoadingTest, LoadsTheWholeTableOrderedByPosition) {
     EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
+TEST_F(TreeLoadingTest, LoadsLeaveTheDrawingStateAsTheyFoundIt) {
+    for (bool drawing : {true, false}) {
+        m_tree.SendMessage(WM_SETREDRAW, drawing);
+        m_tree.LoadCommon(*m_db, false, 0, nullptr);
+        m_tree.LoadCommonFiltered(*m_db, L"a", false, 0, nullptr);
+        m_tree.LoadDictionary(*m_db, false);
+        m_tree.LoadDictionaryFiltered(*m_db, L"a", false);
+        EXPECT_EQ(m_tree.IsDrawing(), drawing);
+    }
+    m_tree.SendMessage(WM_SETREDRAW, TRUE);
+}
+
 TEST_F(TreeLoadingTest, LoadsALocalDatabaseBelowTheLocalRoot) {
     m_tree.AddItem(L"Common item", 1, ItemType::TextString, false, false, nullptr);
     HTREEITEM root = m_tree.AddItem(L"Local db", -1, ItemType::Folder, true, false, nullptr);
@@ -96,8 +108,7 @@ TEST_F(TreeLoadingTest, PositionsAndParentsCompareAsSqliteComparesThem) {
          L"31 32 33 30 "},
         {"mixed types", L"(20,1,'x'),(21,1,2),(22,1,1.5),(23,1,NULL),(24,1,'10')",
          L"23 22 21 24 20 "},
-        {"parents that are no integers", L"(40,'1',1),(41,'one',2),(42,1.5,3),(43,NULL,4)",
-         L"40 "},
+        {"parents that are no integers", L"(40,'1',1),(41,'one',2),(42,1.5,3),(43,NULL,4)", L"40 "},
     };
     for (const Case& c : cases) {
         db->ExecuteCommand(L"DELETE FROM common;");
@@ -146,7 +157,7 @@ TEST_F(TreeLoadingTest, FilterKeepsMatchingStringsAndTheFoldersLeadingToThem) {
         {L"doe\r\nstreet", L"Signature id=6 type=2 img=4 bold\n"},
         // By the plain text of an RTF string, written as a Unicode escape in the RTF.
         {L"wonderful österreich", L"Letters id=1 type=0 img=3 bold\n"
-                             L"  Opening id=3 type=1 img=5\n"},
+                                  L"  Opening id=3 type=1 img=5\n"},
         // RTF control words and font names are no text.
         {L"tahoma", L""},
         {L"rtf1", L""},

@@ -1,0 +1,132 @@
+// Showing, hiding and placing the String Selection dialog box.
+#include "shell/seldlg.h"
+
+#include "engine/clipboard.h"
+#include "shell/globals.h"
+
+namespace {
+
+int Width(const RECT& r) {
+    return r.right - r.left;
+}
+int Height(const RECT& r) {
+    return r.bottom - r.top;
+}
+
+} // namespace
+
+void CSelDlg::ShowSelDlg() {
+    if (m_bTreeStale)
+        BuildTree();
+    m_bMayShow = true;
+
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof(placement);
+    GetWindowPlacement(&placement);
+    const int width = Width(placement.rcNormalPosition);
+    const int height = Height(placement.rcNormalPosition);
+    m_monitorInfo.cbSize = sizeof(MONITORINFO);
+
+    if (g_nSelDlgPlace == 2) {
+        ShowWindow(g_bSelDlgMaximized ? SW_MAXIMIZE : SW_RESTORE);
+        GetMonitorInfoW(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &m_monitorInfo);
+    } else {
+        int x = 0;
+        int y = 0;
+        if (g_nSelDlgPlace == 1) {
+            GetMonitorInfoW(MonitorFromPoint(m_ptCaret, MONITOR_DEFAULTTOPRIMARY), &m_monitorInfo);
+            const RECT& work = m_monitorInfo.rcWork;
+            x = m_ptCaret.x + 10;
+            y = m_ptCaret.y + 20;
+            if (x + width > work.right - 25)
+                x = work.right - width - 25;
+            if (y + height > work.bottom - 25)
+                y = work.bottom - height - 25;
+            m_ptCaret = POINT{x, y};
+        } else {
+            // No recorded target (or one that has gone) centres on the primary monitor.
+            HWND target = ::IsWindow(m_hTargetWnd) ? m_hTargetWnd : nullptr;
+            GetMonitorInfoW(MonitorFromWindow(target, MONITOR_DEFAULTTOPRIMARY), &m_monitorInfo);
+            if (Width(m_monitorInfo.rcWork) == 0 || Height(m_monitorInfo.rcWork) == 0)
+                GetMonitorInfoW(MonitorFromPoint(m_ptCaret, MONITOR_DEFAULTTOPRIMARY),
+                                &m_monitorInfo);
+            const RECT& work = m_monitorInfo.rcWork;
+            x = work.left + (Width(work) - width) / 2;
+            y = work.top + (Height(work) - height) / 2;
+        }
+        placement.flags = 0;
+        placement.rcNormalPosition = RECT{x, y, x + width, y + height};
+        // Shown without activation: BringToFront activates it as a hot key does. (Under Wine a
+        // window activated while hidden becomes the foreground window without the X focus.)
+        placement.showCmd = g_bSelDlgMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNOACTIVATE;
+        SetWindowPlacement(&placement);
+    }
+
+    BringToFront();
+    m_tree.SetFocus();
+
+    HTREEITEM selected = m_tree.GetSelectedItem();
+    const BOOL enable = selected && !m_tree.IsContainer(selected);
+    m_toolbar.EnableButton(1, enable);
+    m_toolbar.EnableButton(2, enable);
+}
+
+void CSelDlg::BringToFront() {
+    if (::GetForegroundWindow() == m_hWnd)
+        return;
+    SendMessage(WM_SYSCOMMAND, SC_HOTKEY, reinterpret_cast<LPARAM>(m_hWnd));
+    PumpMessages(0, 0);
+    // Wine does not activate a window for SC_HOTKEY; Windows does and then this does nothing.
+    if (::GetForegroundWindow() != m_hWnd) {
+        ::SetForegroundWindow(m_hWnd);
+        PumpMessages(0, 0);
+    }
+}
+
+void CSelDlg::HideSelDlg() {
+    ShowWindow(SW_HIDE);
+    if (!m_bInPaste) {
+        if (m_bSearchMode)
+            ClearSearch();
+        else
+            m_editSearch.SetWindowText(L"");
+    }
+    if (!g_bRememberLastItem) {
+        m_tree.SelectItem(m_tree.GetRootItem());
+        m_tree.CollapseOrExpandAll(true, nullptr);
+        RefreshLabels();
+    }
+    // Minimizing first makes Windows pass the activation to the window that had it before.
+    ShowWindow(SW_MINIMIZE);
+    ShowWindow(SW_HIDE);
+}
+
+void CSelDlg::ClearSearch() {
+    if (!m_bSearchMode)
+        return;
+    m_bSearchMode = false;
+    BuildTree();
+    m_editSearch.SetWindowText(L"");
+    m_searchToolbar.EnableButton(0, FALSE);
+}
+
+void CSelDlg::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
+    CNewDialog::OnActivate(nState, pWndOther, bMinimized);
+    if (nState != WA_INACTIVE)
+        return;
+    if (m_hToolTip)
+        ::SendMessageW(m_hToolTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&m_toolInfo));
+    // Never under its own modal viewer: hiding would minimise its owner with it.
+    if (!m_bBusy && !m_bModalChildOpen && g_bHideOnFocusLost)
+        OnCancel();
+}
+
+void CSelDlg::OnLButtonDown(UINT nFlags, CPoint point) {
+    CNewDialog::OnLButtonDown(nFlags, point);
+    ::ReleaseCapture();
+    SendMessage(WM_SYSCOMMAND, 0xF012, 0);
+}
+
+void CSelDlg::OnOpenMainWindow() {
+    HideSelDlg();
+}

@@ -1,0 +1,76 @@
+"""The main road: a hot key in notepad brings up the String Selection dialog box, a pick pastes
+the string into notepad, and the user's clipboard comes back."""
+
+import harness
+from harness import E2ETestCase, PROGRAM_TITLE, wait_until
+
+THANK_YOU = "Thank you for your message. I will answer it as soon as I can."
+PASTE_AGAIN = "Ctrl+O pastes the string you pasted last, without showing the list."
+USER_TEXT = "the user's own clipboard"
+
+
+class PasteTest(E2ETestCase):
+    def setUp(self):
+        super().setUp()
+        self.notepad = self.h.start_notepad()
+        self.program = self.h.start_program()
+        # The start-up is over once it has written its decisions back.
+        self.h.wait_settings(lambda s: "usecachingdb" in s.get("main", {}),
+                             what="UseCachingDB in " + self.h.settings_file)
+        self.h.clip_set(USER_TEXT)
+        self.h.focus_x_window(self.notepad.xid, self.notepad.window.hwnd)
+
+    def call_up_dialog(self):
+        self.h.key("ctrl+u")
+        wait_until(lambda: (self.h.find_window(PROGRAM_TITLE).visible and
+                            self.h.foreground().title == PROGRAM_TITLE), 10,
+                   "the dialog to be visible and in front")
+
+    def assert_pasted(self, expected):
+        self.h.wait_notepad_text(expected)
+        wait_until(lambda: not self.h.find_window(PROGRAM_TITLE).visible, 10, "the dialog to hide")
+        wait_until(lambda: self.h.foreground().hwnd == self.notepad.window.hwnd, 10,
+                   "notepad back in front")
+        wait_until(lambda: self.h.clip_get() == USER_TEXT, 10, "the user's clipboard back")
+
+    def test_enter_pastes_the_selected_string(self):
+        self.call_up_dialog()
+        # Letters (second folder) open, then its second string.
+        self.h.key("Down", "Return", "Down", "Down", "Return")
+        self.assert_pasted(THANK_YOU)
+
+    def test_right_arrow_pastes(self):
+        self.call_up_dialog()
+        self.h.key("Down", "Return", "Down", "Down", "Right")
+        self.assert_pasted(THANK_YOU)
+
+    def test_ctrl_label_key_pastes_and_plain_label_selects(self):
+        self.call_up_dialog()
+        # 2 selects Letters, Ctrl+2 opens it (the labels move to its strings), Ctrl+2 pastes.
+        self.h.key("2", "ctrl+2", "ctrl+2")
+        self.assert_pasted(THANK_YOU)
+
+    def test_quick_paste_repeats_without_the_dialog(self):
+        self.call_up_dialog()
+        self.h.key("Return", "Down", "Down", "Return")
+        self.assert_pasted(PASTE_AGAIN)
+        # Windows has given notepad the focus back; under Wine the X focus does not follow when
+        # the dialog's window goes, so it is given back here before the next key.
+        self.h.focus_x_window(self.notepad.xid, self.notepad.window.hwnd)
+        self.h.key("ctrl+o")
+        self.h.wait_notepad_text(PASTE_AGAIN + PASTE_AGAIN)
+        self.assertFalse(self.h.find_window(PROGRAM_TITLE).visible)
+        wait_until(lambda: self.h.clip_get() == USER_TEXT, 10, "the user's clipboard back")
+
+    def test_escape_hides_and_pastes_nothing(self):
+        self.call_up_dialog()
+        self.h.key("Escape")
+        wait_until(lambda: not self.h.find_window(PROGRAM_TITLE).visible, 10, "the dialog to hide")
+        wait_until(lambda: self.h.foreground().hwnd == self.notepad.window.hwnd, 10,
+                   "notepad back in front")
+        self.assertEqual(self.h.notepad_text(), "")
+        self.assertEqual(self.h.clip_get(), USER_TEXT)
+
+
+if __name__ == "__main__":
+    harness.main()
