@@ -183,6 +183,7 @@ protected:
     LRESULT OnHotKeyMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnQuickPaste(WPARAM wParam, LPARAM lParam);
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnTaskbarCreated(WPARAM wParam, LPARAM lParam);
     void SetupControls();
     void LayoutControls();
     void LoadPlacement();
@@ -199,6 +200,9 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
+
+// The registered message "TaskbarCreated".
+extern const UINT g_uTaskbarCreatedMessage;
 
 // The one String Selection dialog box; set at the start of its initialisation.
 extern CSelDlg* g_pSelDlg;

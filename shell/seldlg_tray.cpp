@@ -69,6 +69,19 @@ void CSelDlg::AddTrayIcon(bool firstStart) {
     }
 }
 
+// Explorer sends this to every top-level window when the taskbar has been created again (after
+// Explorer restarted): the icons must be added anew.
+const UINT g_uTaskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
+
+LRESULT CSelDlg::OnTaskbarCreated(WPARAM, LPARAM) {
+    if (g_bIconInTray) {
+        NOTIFYICONDATAW data;
+        FillTrayIconData(data);
+        Shell_NotifyIconW(NIM_ADD, &data);
+    }
+    return 0;
+}
+
 void CSelDlg::DeleteTrayIcon() {
     NOTIFYICONDATAW data;
     FillTrayIconData(data);

@@ -7,6 +7,7 @@ from harness import E2ETestCase, PROGRAM_TITLE, wait_until
 THANK_YOU = "Thank you for your message. I will answer it as soon as I can."
 PASTE_AGAIN = "Ctrl+O pastes the string you pasted last, without showing the list."
 USER_TEXT = "the user's own clipboard"
+WM_TRAYICON_NOTIFY = 3004
 
 
 class PasteTest(E2ETestCase):
@@ -61,6 +62,15 @@ class PasteTest(E2ETestCase):
         self.h.wait_notepad_text(PASTE_AGAIN + PASTE_AGAIN)
         self.assertFalse(self.h.find_window(PROGRAM_TITLE).visible)
         wait_until(lambda: self.h.clip_get() == USER_TEXT, 10, "the user's clipboard back")
+
+    def test_tray_click_shows_the_dialog_and_its_pick_pastes(self):
+        # What the notification area sends: the pointer moves over the icon (the target is
+        # recorded), then a press of the left button.
+        self.h.post(PROGRAM_TITLE, WM_TRAYICON_NOTIFY, 1, 0x0200)
+        self.h.post(PROGRAM_TITLE, WM_TRAYICON_NOTIFY, 1, 0x0201)
+        wait_until(lambda: self.h.find_window(PROGRAM_TITLE).visible, 10, "the dialog to show")
+        self.h.key("Down", "Return", "Down", "Down", "Return")
+        self.assert_pasted(THANK_YOU)
 
     def test_escape_hides_and_pastes_nothing(self):
         self.call_up_dialog()
