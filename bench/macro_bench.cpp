@@ -153,8 +153,10 @@ int wmain() {
                 start = Now();
                 dlg.ExpandValueMacrosRtf(true);
                 const double elapsed = Now() - start;
+                // The control keeps a line break as one paragraph mark.
                 CString plainResult = expected;
                 plainResult.Replace(L"\r\n", L"\r");
+                plainResult.Replace(L'\n', L'\r');
                 CString richResult = dlg.m_richEdit.GetPlainText();
                 richResult.Replace(L"\r\n", L"\r");
                 if (richResult != plainResult)

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int kFolderSize = 100;
-constexpr int kRounds = 5; // each figure is the best of this many runs
+constexpr int kRounds = 5; // rounds of every measurement, one after the other
 
 double Now() {
     static const double frequency = [] {
@@ -29,11 +29,13 @@ double Now() {
     return static_cast<double>(t.QuadPart) * 1000.0 / frequency;
 }
 
-template <typename Body> double BestOf(Body body) {
-    double best = 1e300;
-    for (int round = 0; round < kRounds; ++round)
-        best = std::min(best, body());
-    return best;
+double Best(const std::vector<double>& samples) {
+    return *std::min_element(samples.begin(), samples.end());
+}
+
+double Median(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
 }
 
 void PumpMessages() {
@@ -144,12 +146,13 @@ double InsertBare(HWND tree, int count, bool foldersFirst) {
 }
 
 struct Figures {
-    int strings;
-    UINT items;
-    double scanNames, scanAll, insert, depthFirst, load, fewMatches, allMatch;
-    UINT fewItems;
-    double Floor() const { return scanNames + insert; }
-    double FilterFloor() const { return scanAll + insert; }
+    int strings = 0;
+    UINT items = 0;
+    double depthFirst = 0;
+    // One sample per round.
+    std::vector<double> scanNames, scanAll, insert, load, fewMatches, allMatch;
+    // Per round: the load against the floor of the same round.
+    std::vector<double> loadRatio, fewRatio, allRatio;
 };
 
 } // namespace
@@ -205,66 +208,77 @@ int wmain() {
             db.Open(path);
         };
 
-        Figures f = {};
+        Figures f;
         f.strings = strings;
-        f.scanNames = BestOf([&] {
+        f.depthFirst = InsertBare(bare, strings, false);
+        auto timed = [&](auto load) {
             reopen();
-            return ScanRows(db, false);
-        });
-        f.scanAll = BestOf([&] {
-            reopen();
-            return ScanRows(db, true);
-        });
-        f.insert = BestOf([&] { return InsertBare(bare, strings, true); });
-        f.depthFirst = BestOf([&] { return InsertBare(bare, strings, false); });
-        auto timed = [&](auto load, UINT* items) {
-            return BestOf([&] {
-                reopen();
-                const double start = Now();
-                load();
-                const double elapsed = Now() - start;
-                if (items)
-                    *items = tree.GetCount();
-                tree.DeleteAllItems();
-                PumpMessages();
-                return elapsed;
-            });
+            const double start = Now();
+            load();
+            const double elapsed = Now() - start;
+            f.items = tree.GetCount();
+            tree.DeleteAllItems();
+            PumpMessages();
+            return elapsed;
         };
-        f.load = timed([&] { tree.LoadCommon(db, false, 0, nullptr); }, &f.items);
-        // "-42:" is in the text of one string per folder; "köln" is in every text (its capital
-        // is lower-cased).
-        f.fewMatches =
-            timed([&] { tree.LoadCommonFiltered(db, L"-42:", false, 0, nullptr); }, &f.fewItems);
-        f.allMatch =
-            timed([&] { tree.LoadCommonFiltered(db, L"köln", false, 0, nullptr); }, nullptr);
+        // The rounds interleave the floor and the loads, so that a slower spell of the machine
+        // weighs on both alike.
+        for (int round = 0; round < kRounds; ++round) {
+            reopen();
+            const double scanNames = ScanRows(db, false);
+            reopen();
+            const double scanAll = ScanRows(db, true);
+            const double insert = InsertBare(bare, strings, true);
+            // "-42:" is in the text of one string per folder; "köln" is in every text (its
+            // capital is lower-cased).
+            const double few =
+                timed([&] { tree.LoadCommonFiltered(db, L"-42:", false, 0, nullptr); });
+            const double every =
+                timed([&] { tree.LoadCommonFiltered(db, L"köln", false, 0, nullptr); });
+            const double load = timed([&] { tree.LoadCommon(db, false, 0, nullptr); });
+            f.scanNames.push_back(scanNames);
+            f.scanAll.push_back(scanAll);
+            f.insert.push_back(insert);
+            f.load.push_back(load);
+            f.fewMatches.push_back(few);
+            f.allMatch.push_back(every);
+            f.loadRatio.push_back(load / (scanNames + insert));
+            f.fewRatio.push_back(few / (scanAll + insert));
+            f.allRatio.push_back(every / (scanAll + insert));
+        }
         db.Close();
         DeleteFileW(path);
         all.push_back(f);
     }
 
-    std::printf("Best of %d runs, in ms; ratio = time / floor.\n"
+    std::printf("Times in ms, the best of %d rounds; ratio: the median of the rounds' time / "
+                "floor of the same round.\n"
                 "Each run reads through a new connection (empty page cache).\n"
                 "scan: one plain scan of all rows, names only / names and texts.\n"
                 "insert: as many items into a bare tree view, drawing off, folders first "
-                "(depth-first for comparison).\n"
+                "(depth-first for comparison, one run).\n"
                 "floor: names scan + insert for the whole load, names-and-texts scan + insert "
                 "for the filtered loads.\n\n",
                 kRounds);
     std::printf("strings   items | scan names   all |  insert (depth-1st) |  floor filter |"
                 "   load ratio | filter 1%% ratio | filter all ratio\n");
     for (const Figures& f : all) {
+        const double floor = Best(f.scanNames) + Best(f.insert);
+        const double filterFloor = Best(f.scanAll) + Best(f.insert);
         std::printf("%7d %7u | %10.1f %5.1f | %7.1f (%9.1f) | %6.1f %6.1f | %6.1f %5.2f | "
                     "%10.1f %5.2f | %10.1f %5.2f\n",
-                    f.strings, f.items, f.scanNames, f.scanAll, f.insert, f.depthFirst, f.Floor(),
-                    f.FilterFloor(), f.load, f.load / f.Floor(), f.fewMatches,
-                    f.fewMatches / f.FilterFloor(), f.allMatch, f.allMatch / f.FilterFloor());
+                    f.strings, f.items, Best(f.scanNames), Best(f.scanAll), Best(f.insert),
+                    f.depthFirst, floor, filterFloor, Best(f.load), Median(f.loadRatio),
+                    Best(f.fewMatches), Median(f.fewRatio), Best(f.allMatch), Median(f.allRatio));
     }
     std::printf("\ngrowth for 10x strings:   floor      load  filter 1%%  filter all\n");
     for (size_t i = 1; i < all.size(); ++i) {
-        std::printf("%7d -> %7d  %8.1fx %8.1fx %9.1fx %10.1fx\n", all[i - 1].strings,
-                    all[i].strings, all[i].Floor() / all[i - 1].Floor(),
-                    all[i].load / all[i - 1].load, all[i].fewMatches / all[i - 1].fewMatches,
-                    all[i].allMatch / all[i - 1].allMatch);
+        const Figures& a = all[i - 1];
+        const Figures& b = all[i];
+        std::printf("%7d -> %7d  %8.1fx %8.1fx %9.1fx %10.1fx\n", a.strings, b.strings,
+                    (Best(b.scanNames) + Best(b.insert)) / (Best(a.scanNames) + Best(a.insert)),
+                    Best(b.load) / Best(a.load), Best(b.fewMatches) / Best(a.fewMatches),
+                    Best(b.allMatch) / Best(a.allMatch));
     }
     tree.DestroyWindow();
     DestroyWindow(frame);

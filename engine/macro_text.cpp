@@ -106,7 +106,9 @@ void PlainMacroText::Prepend(const wchar_t* text, size_t count) {
 // ---- RichMacroText ----
 
 long RichMacroText::Length() {
-    return m_control.GetRichEditCtrl().GetTextLengthEx(GTL_NUMCHARS | GTL_PRECISE);
+    if (m_length < 0)
+        m_length = m_control.GetRichEditCtrl().GetTextLengthEx(GTL_NUMCHARS | GTL_PRECISE);
+    return m_length;
 }
 
 long RichMacroText::Find(std::wstring_view what, long from) {
@@ -114,11 +116,29 @@ long RichMacroText::Find(std::wstring_view what, long from) {
 }
 
 long RichMacroText::Find(std::wstring_view what, long from, long to) {
+    // A search to the end of the text costs the control time in proportion to the whole text,
+    // so it looks in growing windows, each overlapping the last by the length of what less
+    // one: the first match is the same.
     const std::wstring needle(what);
+    const long size = static_cast<long>(needle.size());
+    const long length = Length();
+    const long end = to < 0 || to > length ? length : to;
+    long start = std::max(from, 0L);
+    for (long window = 256; size > 0 && start + size <= end; window *= 2) {
+        const long stop = std::min(end, start + std::max(window, size));
+        const long found = FindIn(needle, start, stop);
+        if (found >= 0 || stop >= end)
+            return found;
+        start = stop - (size - 1);
+    }
+    return -1;
+}
+
+long RichMacroText::FindIn(const std::wstring& what, long from, long to) {
     FINDTEXTEXW find = {};
-    find.chrg.cpMin = std::max(from, 0L);
+    find.chrg.cpMin = from;
     find.chrg.cpMax = to;
-    find.lpstrText = needle.c_str();
+    find.lpstrText = what.c_str();
     return static_cast<long>(m_control.GetRichEditCtrl().SendMessage(
         EM_FINDTEXTEXW, FR_DOWN, reinterpret_cast<LPARAM>(&find)));
 }
@@ -149,6 +169,7 @@ long RichMacroText::Replace(long first, long last, const MacroValue& value) {
         return ReplacePlain(first, last, value.text, false);
     m_control.GetRichEditCtrl().SetSel(first, last);
     m_control.ReplaceSelectionRtf(value.text);
+    m_length = -1;
     return CaretEnd();
 }
 
@@ -156,13 +177,17 @@ long RichMacroText::ReplacePlain(long first, long last, const CString& text, boo
     CRichEditCtrl& edit = m_control.GetRichEditCtrl();
     edit.SetSel(first, last);
     edit.ReplaceSel(text, canUndo ? TRUE : FALSE);
-    return CaretEnd();
+    const long behind = CaretEnd();
+    if (m_length >= 0)
+        m_length += (behind - first) - (last - first);
+    return behind;
 }
 
 void RichMacroText::Delete(long first, long last) {
     CRichEditCtrl& edit = m_control.GetRichEditCtrl();
     edit.SetSel(first, last);
     edit.SendMessage(WM_CLEAR);
+    m_length = -1;
 }
 
 long RichMacroText::CaretEnd() {

@@ -66,7 +66,9 @@ private:
 };
 
 // The text of a rich-edit control, searched with EM_FINDTEXTEX (FR_DOWN: any letter case) and
-// read with EM_GETTEXTRANGE; positions are the control's character positions.
+// read with EM_GETTEXTRANGE; positions are the control's character positions. The object
+// keeps the text's length between its own changes, so nothing else may change the control
+// while it is in use.
 class RichMacroText : public MacroText {
 public:
     explicit RichMacroText(CRulerRichEditCtrl& control) : m_control(control) {}
@@ -86,7 +88,9 @@ public:
     void Delete(long first, long last);
 
 private:
+    long FindIn(const std::wstring& what, long from, long to);
     long CaretEnd();
 
     CRulerRichEditCtrl& m_control;
+    long m_length = -1; // -1: not known
 };

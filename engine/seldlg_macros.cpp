@@ -20,19 +20,9 @@ void WaitCompatibilityDelay() {
     Sleep(static_cast<DWORD>(std::max(g_nSleep, 0)));
 }
 
-// The saved formats of the n-th newest clipboard-history entry in the selection tree's
-// history folder (1 is the newest); null when there is no such entry.
-const ClipboardEntryList* MacroHistoryEntry(CSelDlg& dlg, int n) {
-    if (n < 1 || !dlg.m_hHistoryFolder || !dlg.m_tree.m_hWnd)
-        return nullptr;
-    HTREEITEM item = dlg.m_tree.GetNthLastChild(dlg.m_hHistoryFolder, n);
-    ItemRecord* record = item ? dlg.m_tree.GetItemRecord(item) : nullptr;
-    return record ? &record->historyFormats : nullptr;
-}
-
 CString MacroHistoryText(CSelDlg& dlg, int n) {
     CString text;
-    if (const ClipboardEntryList* entry = MacroHistoryEntry(dlg, n))
+    if (const ClipboardEntryList* entry = dlg.GetClipHistoryEntry(n))
         ClipboardSnapshot::GetText(text, *entry);
     return text;
 }
@@ -193,7 +183,8 @@ bool CSelDlg::ExpandValueMacrosRtf(bool noInteraction) {
         if (plain.Find(token) >= 0)
             ReplaceAllInRichEdit(token, EncodeLiteral(MacroHistoryText(*this, n)));
     }
-    ExpandMacroKind(text, kRandomNumberPrefix, RandomNumberValue, budget);
+    RichMacroText changed(m_richEdit);
+    ExpandMacroKind(changed, kRandomNumberPrefix, RandomNumberValue, budget);
     return true;
 }
 
@@ -233,7 +224,7 @@ void CSelDlg::RunActionMacro(const CString& name) {
         WaitCompatibilityDelay();
         const ClipboardEntryList* entry = nullptr;
         if (!argument.IsEmpty()) {
-            entry = MacroHistoryEntry(*this, ReadCInteger(argument));
+            entry = GetClipHistoryEntry(ReadCInteger(argument));
             if (!entry)
                 break;
         }

@@ -19,14 +19,18 @@ bool FindMacro(MacroText& text, std::wstring_view prefix, long from, long& start
         return false;
     }
     const long argumentStart = start + static_cast<long>(prefix.size());
-    long close = text.Find(kMacroTerminator, argumentStart);
-    while (close > 0 && text.CharAt(close - 1) == L'\\')
-        close = text.Find(kMacroTerminator, close + 1);
-    if (close < 0)
-        return false;
-    argument = text.Range(argumentStart, close);
-    end = close + 2;
-    return true;
+    // The character before a ")%" is the argument's last one (or the prefix's "(").
+    for (long from = argumentStart;;) {
+        const long close = text.Find(kMacroTerminator, from);
+        if (close < 0)
+            return false;
+        argument = text.Range(argumentStart, close);
+        if (argument.IsEmpty() || argument[argument.GetLength() - 1] != L'\\') {
+            end = close + 2;
+            return true;
+        }
+        from = close + 1;
+    }
 }
 
 namespace {

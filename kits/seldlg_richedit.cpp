@@ -8,4 +8,7 @@ void CSelDlg::CreateHiddenRichEdit() {
     edit.LimitText(edit.GetLimitText() * m_nRtfLimitCoefficient);
     m_richEdit.SetRulerVisible(false);
     m_richEdit.SetToolbarVisible(false);
+    // No word wrap: at one pixel wide the control would wrap after every character, which
+    // makes loading and layout very slow; the text is the same either way.
+    edit.SendMessage(EM_SETTARGETDEVICE, 0, 1);
 }

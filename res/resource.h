@@ -20,6 +20,22 @@
 #define IDB_LABEL_BLANK 189
 #define IDB_LABEL_RTF 211
 
+// The context menu of the selection tree (popup 0) and the commands of the dialog's menus.
+#define IDR_SELDLG_CONTEXT_MENU 223
+#define ID_TOGGLE_CLIP_HISTORY 117
+#define ID_SHOW_SELDLG 118
+#define ID_OPEN_MAIN_WINDOW 119
+#define ID_RECONNECT_CLIPBOARD 120
+#define ID_PASTE_AS_PLAIN_TEXT 32853
+#define ID_CONTEXT_PASTE 32854
+#define ID_CONTEXT_COPY 32855
+#define ID_COPY_AS_PLAIN_TEXT 32856
+#define ID_OPEN_TEMPLATE_VIEWER 32857
+#define ID_SWITCH_LABEL_MODE 32858
+// The strings of the tray menu.
+#define ID_TRAY_FIRST_STRING 7000
+#define ID_TRAY_LAST_STRING 7999
+
 // The String Selection dialog box and its controls.
 #define IDD_SELDLG 131
 #define IDC_TREE 1006

@@ -27,6 +27,7 @@ HICON LoadSmallIcon(int id) {
 
 BEGIN_MESSAGE_MAP(CSelDlg, CNewDialog)
 ON_NOTIFY(NM_DBLCLK, IDC_TREE, OnDblClkTree)
+ON_NOTIFY(TVN_SELCHANGED, IDC_TREE, OnSelChangedTree)
 ON_WM_SIZE()
 ON_WM_SIZING()
 ON_WM_WINDOWPOSCHANGING()
@@ -40,11 +41,30 @@ ON_MESSAGE(WM_TRAYICON_NOTIFY, OnTrayNotify)
 ON_REGISTERED_MESSAGE(g_uTaskbarCreatedMessage, OnTaskbarCreated)
 ON_MESSAGE(WM_HOTKEY, OnHotKeyMessage)
 ON_COMMAND(ID_TRAY_EXIT, OnExit)
-ON_COMMAND(ID_SELDLG_CLOSE, OnCancel)
-ON_COMMAND(ID_SELDLG_COPY, OnCopy)
-ON_COMMAND(ID_SELDLG_PASTE, OnOK)
+// Commands 300 to 311 (the buttons, the double click, the search) go through OnCommand.
+ON_WM_CONTEXTMENU()
+ON_COMMAND(ID_CONTEXT_PASTE, OnPaste)
+ON_COMMAND(ID_CONTEXT_COPY, OnCopy)
+ON_COMMAND(ID_PASTE_AS_PLAIN_TEXT, OnPasteAsPlainText)
+ON_COMMAND(ID_COPY_AS_PLAIN_TEXT, OnCopyAsPlainText)
+ON_COMMAND(ID_OPEN_TEMPLATE_VIEWER, OnOpenTemplateViewer)
+ON_COMMAND(ID_SWITCH_LABEL_MODE, OnSwitchLabelMode)
+ON_COMMAND(ID_OPEN_MAIN_WINDOW, OnOpenMainWindow)
+ON_COMMAND(ID_SHOW_SELDLG, ShowSelDlg)
+ON_COMMAND(ID_TOGGLE_CLIP_HISTORY, OnToggleClipHistory)
+ON_COMMAND(ID_RECONNECT_CLIPBOARD, ReconnectClipboard)
+ON_COMMAND_RANGE(ID_TRAY_FIRST_STRING, ID_TRAY_LAST_STRING, OnTrayMenuString)
+ON_UPDATE_COMMAND_UI(ID_CONTEXT_PASTE, OnUpdatePaste)
+ON_UPDATE_COMMAND_UI(ID_CONTEXT_COPY, OnUpdateCopy)
+ON_UPDATE_COMMAND_UI(ID_PASTE_AS_PLAIN_TEXT, OnUpdatePasteAsPlainText)
+ON_UPDATE_COMMAND_UI(ID_COPY_AS_PLAIN_TEXT, OnUpdateCopyAsPlainText)
+ON_UPDATE_COMMAND_UI(ID_OPEN_TEMPLATE_VIEWER, OnUpdateOpenTemplateViewer)
 ON_MESSAGE(WM_QUIT_PROGRAM, OnQuit)
 ON_MESSAGE(WM_QUICK_PASTE, OnQuickPaste)
+ON_WM_CLIPBOARDUPDATE()
+ON_WM_DRAWCLIPBOARD()
+ON_WM_CHANGECBCHAIN()
+ON_EN_CHANGE(IDC_EDIT_SEARCH, OnChangeSearch)
 END_MESSAGE_MAP()
 
 CSelDlg::CSelDlg() : CNewDialog(IDD_SELDLG, nullptr) {
@@ -91,10 +111,13 @@ BOOL CSelDlg::OnInitDialog() {
 
     LoadSettingsAndInit();
     CreateImageLists();
+    BuildContextMenu();
 
     m_monitorInfo.cbSize = sizeof(MONITORINFO);
     GetMonitorInfoW(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &m_monitorInfo);
 
+    if (g_bShowToolTip)
+        CreateToolTip();
     SetupControls();
 
     CacheCommon();
@@ -104,6 +127,12 @@ BOOL CSelDlg::OnInitDialog() {
         g_strLocalDbWorkPath.Empty();
 
     BuildTree();
+    if (g_bNeedClipHistory)
+        JoinClipboardChain();
+    if (!g_bUseVistaClipboardAPI) {
+        SetTimer(IDT_RECONNECT_ONCE, 180000, nullptr);
+        SetTimer(IDT_RECONNECT_HOURLY, 3600000, nullptr);
+    }
 
     const int itemHeight = static_cast<int>(m_tree.GetItemHeight());
     m_tree.SetItemHeight(static_cast<SHORT>(static_cast<int>(itemHeight * 1.3)));

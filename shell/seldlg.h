@@ -5,6 +5,7 @@
 
 #include "framework/controls.h"
 #include "framework/dialog.h"
+#include "framework/raii.h"
 #include "engine/clipboard.h"
 #include "engine/key_sequence_player.h"
 #include "kits/newmenu.h"
@@ -15,6 +16,7 @@
 #include "store/mytreectrl.h"
 
 #include <commctrl.h>
+#include <memory>
 #include <vector>
 #include <shellapi.h>
 
@@ -93,12 +95,65 @@ public:
     // The data of a drag of the item from the selection tree, one entry per format for the
     // data source; false when there is nothing to drag.
     bool FillDataSource(HTREEITEM item, ClipboardEntryList& data);
+    // Clipboard history (engine/seldlg_history.cpp). Joining arms the capture and registers the
+    // window for clipboard changes (format listener, else the viewer chain); leaving disarms.
+    void JoinClipboardChain();
+    void LeaveClipboardChain();
+    // Leaves and joins again while the history is on (tray command 120, timers 20 and 21).
+    void ReconnectClipboard();
+    // Tray command 117: switches the history on or off and rebuilds the tree.
+    void OnToggleClipHistory();
+    void OnClipboardUpdate() override;
+    void OnDrawClipboard() override;
+    void OnChangeCbChain(HWND hWndRemove, HWND hWndAfter) override;
+    // Adds the current clipboard to the history folder.
+    void CaptureClipboard();
+    // The saved formats of the n-th newest history entry (1: the newest), or null.
+    const ClipboardEntryList* GetClipHistoryEntry(int n) const;
     // Showing and hiding (shell).
     void ShowSelDlg();
     void BringToFront();
     void HideSelDlg();
     void ClearSearch();
     void OnOpenMainWindow();
+
+    // Context menu, tray menu and command routing (shell/seldlg_menus.cpp).
+    void BuildContextMenu();
+    // Builds the tray menu: (null, null) whole from the tree, else the level of first into
+    // menu. Each string takes the next command id; its item is the entry's item data.
+    void BuildTrayMenu(HTREEITEM first, CNewMenu* menu);
+    // Puts the clipboard-history submenu into the tray menu anew.
+    void BuildClipHistoryMenu();
+    // Brings the tray menu up to date and shows it at the pointer.
+    void ShowTrayMenu();
+    void OnTrayMenuString(UINT nID);
+    void OnPasteAsPlainText();
+    void OnCopyAsPlainText();
+    void OnOpenTemplateViewer();
+    void OnUpdatePaste(CCmdUI* pCmdUI);
+    void OnUpdateCopy(CCmdUI* pCmdUI);
+    void OnUpdatePasteAsPlainText(CCmdUI* pCmdUI);
+    void OnUpdateCopyAsPlainText(CCmdUI* pCmdUI);
+    void OnUpdateOpenTemplateViewer(CCmdUI* pCmdUI);
+    // Destroys the tray menu with its submenus, and the context menu.
+    void FreeMenus();
+
+    // Search, tooltip, font and caption (shell/seldlg_search.cpp).
+    void OnChangeSearch();
+    // Filters the tree by the search text, or ends the search when it is empty.
+    void RunSearch();
+    // Creates the tracking tooltip once.
+    void CreateToolTip();
+    // Shows the selected string's text beside the dialog; hides the tooltip for containers.
+    void ShowItemToolTip();
+    void OnSelChangedTree(NMHDR* pNMHDR, LRESULT* pResult);
+    // The tree's font and colours from the settings, or (reset) the dialog's own again.
+    void ApplyTreeFont(BOOL reset);
+    // Shows or hides the title bar and the bottom controls as ShowCaption says.
+    void ApplyCaptionStyle();
+    // What the tooltip shows of a text: cut, long runs broken with blanks and, when
+    // breakLines, broken into lines of at most 60 columns.
+    static CString ToolTipText(const CString& text, bool breakLines);
 
     // Keyboard map and hot-key labels.
     void PasteSelected(BOOL asPlain);
@@ -128,6 +183,7 @@ public:
     bool m_bUseShiftInsert = false;
     COLORREF m_clrDefaultText = 0;
     COLORREF m_clrDefaultBk = 0;
+    CFont m_treeFont;
     CWizard* m_pWizard = nullptr;
     // Clipboard-history records kept outside the tree while it is rebuilt or filtered.
     std::vector<ItemRecord*> m_historyEntries;
@@ -149,6 +205,12 @@ public:
     int m_nTrayTopCount = 0;
     bool m_bSearchMode = false;
     bool m_bTrayMenuStale = false;
+    CNewMenu m_contextMenu;
+    CImageList m_menuImageList;
+    CNewMenu m_trayMenu;
+    std::vector<std::unique_ptr<CNewMenu>> m_trayFolderMenus;
+    std::unique_ptr<CNewMenu> m_pTrayHistoryMenu;
+    int m_nLastTrayCmd = 6999;
     CImageList m_imageList;
     CToolBarExCtrl m_toolbar;
     CToolBarExCtrl m_searchToolbar;
@@ -197,6 +259,11 @@ protected:
     LRESULT OnQuit(WPARAM wParam, LPARAM lParam);
     // Releases the hot keys and the tray icon and writes the statistics and the geometry.
     void TearDown();
+    void OnContextMenu(CWnd* pWnd, CPoint point) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void FreeTrayMenus();
+    // Whether item is first, one of its following siblings or below one of them.
+    bool IsInTree(HTREEITEM item, HTREEITEM first) const;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -72,6 +72,9 @@ LRESULT CSelDlg::OnTrayNotify(WPARAM, LPARAM lParam) {
         KillTimer(IDT_TRAY_CLICK);
         OnOpenMainWindow();
         break;
+    case WM_RBUTTONDOWN:
+        ShowTrayMenu();
+        break;
     default:
         break;
     }
@@ -79,7 +82,12 @@ LRESULT CSelDlg::OnTrayNotify(WPARAM, LPARAM lParam) {
 }
 
 void CSelDlg::OnTimer(UINT_PTR nIDEvent) {
-    if (nIDEvent == IDT_TRAY_CLICK) {
+    if (nIDEvent == IDT_RECONNECT_ONCE) {
+        ReconnectClipboard();
+        KillTimer(IDT_RECONNECT_ONCE);
+    } else if (nIDEvent == IDT_RECONNECT_HOURLY) {
+        ReconnectClipboard();
+    } else if (nIDEvent == IDT_TRAY_CLICK) {
         KillTimer(IDT_TRAY_CLICK);
         ShowSelDlg();
     }

@@ -247,6 +247,8 @@ BOOL CSelDlg::PreTranslateMessage(MSG* pMsg) {
                 m_tree.CollapseOrExpandAll(true, nullptr);
                 if (HTREEITEM selected = m_tree.GetSelectedItem())
                     m_tree.EnsureVisible(selected);
+                if (g_bShowToolTip)
+                    ShowItemToolTip();
                 return TRUE;
             }
             if (key == VK_LEFT) {
@@ -284,6 +286,11 @@ BOOL CSelDlg::PreTranslateMessage(MSG* pMsg) {
             SetWindowPlacement(&placement);
             return TRUE;
         }
+        case VK_F12:
+            WriteSettingInt(L"Main", L"ShowCaption",
+                            ReadSettingInt(L"Main", L"ShowCaption", 1) == 0 ? 1 : 0);
+            ApplyCaptionStyle();
+            return TRUE;
         case VK_RETURN:
             if (inSearch) {
                 OnOK();

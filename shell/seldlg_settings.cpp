@@ -111,6 +111,8 @@ void CSelDlg::LoadSettingsAndInit() {
     g_bPlaySound = ReadSettingFlag(L"Main", L"PlaySound", false);
     g_strSoundFileName = ReadSettingText(L"Main", L"SoundFileName", L"");
 
+    ApplyCaptionStyle();
+
     g_bUseLocalDB = ReadSettingFlag(L"Main", L"UseLocalDB", false);
     g_nLocalFolderNumber = ReadSettingInt(L"Main", L"LocalFolderNumber", 1);
 
@@ -137,6 +139,7 @@ void CSelDlg::LoadSettingsAndInit() {
 
     m_clrDefaultText = static_cast<COLORREF>(m_tree.SendMessage(TVM_GETTEXTCOLOR, 0, 0));
     m_clrDefaultBk = static_cast<COLORREF>(m_tree.SendMessage(TVM_GETBKCOLOR, 0, 0));
+    ApplyTreeFont(FALSE);
 
     g_cfRichTextFormat = RegisterClipboardFormatW(L"Rich Text Format");
     g_cfHtmlFormat = RegisterClipboardFormatW(L"HTML Format");

@@ -64,6 +64,8 @@ void CSelDlg::ShowSelDlg() {
 
     BringToFront();
     m_tree.SetFocus();
+    if (g_bShowToolTip)
+        ShowItemToolTip();
 
     HTREEITEM selected = m_tree.GetSelectedItem();
     const BOOL enable = selected && !m_tree.IsContainer(selected);

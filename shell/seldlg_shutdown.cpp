@@ -42,7 +42,10 @@ void CSelDlg::TearDown() {
     UpdateData(TRUE);
     if (g_bIconInTray)
         DeleteTrayIcon();
+    if (g_bNeedClipHistory)
+        LeaveClipboardChain();
     UnregisterHotKeys();
+    FreeMenus();
 
     WriteSettingInt(L"Stat", L"Run", ReadSettingInt(L"Stat", L"Run", 1) + 1);
     WriteSettingInt(L"Stat", L"Insert", ReadSettingInt(L"Stat", L"Insert", 0) + g_nInsertCount);

@@ -184,7 +184,10 @@ void CSelDlg::BuildTree() {
     m_tree.SelectItem(newSelected ? newSelected : m_tree.GetRootItem());
     RefreshLabels();
 
-    m_bTrayMenuStale = true;
+    if (m_bSearchMode)
+        m_bTrayMenuStale = true;
+    else
+        BuildTrayMenu(nullptr, nullptr);
 
     LoadDictionaryMap(m_dictionary, g_bUseLocalDB ? &g_dbLocal : nullptr);
     m_bTreeStale = false;

@@ -8,6 +8,7 @@
 #include "store/item_record.h"
 
 class CppSQLite3DB;
+class TreeOwner;
 
 class MyCTreeCtr : public CTreeCtrl {
 public:
@@ -117,6 +118,28 @@ public:
     // Table dictionary as a flat list at the top level, ordered by name.
     void LoadDictionary(CppSQLite3DB& db, bool isLocal);
     void LoadDictionaryFiltered(CppSQLite3DB& db, const CString& search, bool isLocal);
+
+    // ---- Editing (tree_editing.cpp; the free functions are in store/tree_editing.h) ----
+
+    // The window that lends its connection and its row copy (the parent), or null.
+    TreeOwner* GetOwner() const;
+    // A new item under newParent (null: top level) after insertAfter with the source's text,
+    // images, bold and state-image bits, and a new record with its id, locality, bold state
+    // and type (no history data); null when the source has no record or the insertion fails.
+    HTREEITEM CopyItem(HTREEITEM item, HTREEITEM newParent, HTREEITEM insertAfter);
+    // Copies the item and its descendants; unless move, each copy gets a new row from the
+    // owner's CopyRecord. A failure removes the copies made so far and throws.
+    HTREEITEM CopySubtree(HTREEITEM item, HTREEITEM newParent, HTREEITEM insertAfter, bool move);
+    // Moves or copies a subtree in the tree and in the owner's database, in one transaction.
+    // A failure rolls the database back, leaves the tree as it was and throws
+    // CppSQLite3Exception.
+    HTREEITEM MoveOrCopy(HTREEITEM item, HTREEITEM newParent, HTREEITEM insertAfter, bool move);
+    // Sorts the children of folder (null: the top level) in the tree only; sortKey is
+    // kSortByName or kSortById.
+    void SortItems(HTREEITEM folder, bool recursive, int sortKey, bool descending,
+                   bool foldersFirst);
+    // The sort callback: two records and a TreeSortContext.
+    static int CALLBACK CompareItems(LPARAM record1, LPARAM record2, LPARAM context);
 
 protected:
     // TVN_DELETEITEM, reflected from the parent: frees the item's record.

@@ -2,8 +2,8 @@
 // each whole or filtered by a search text.
 //
 // Table common has no index on pid, so a query per folder would scan the table once per
-// folder. The rows are read in one scan ordered by parent and position instead, and the tree
-// is built from them in memory: the same items in the same order.
+// folder. The rows are read in one scan instead, ordered by parent and position in memory, and
+// the tree is built from them: the same items in the same order.
 #include "store/mytreectrl.h"
 
 #include "framework/msgbox.h"
@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <vector>
-#include <cstdio>
 
 namespace {
 const wchar_t kLoadTreeError[] = L"Verbantine: Can't load tree.\n Error # 1  - ";
@@ -191,22 +190,9 @@ void MyCTreeCtr::LoadCommon(CppSQLite3DB& db, bool isLocal, int pid, HTREEITEM p
             if (!db.HasTable(L"dictionary"))
                 CreateDictionaryTable(db);
         }
-        LARGE_INTEGER fq, t0, t1, t2, t3, t4, t5; QueryPerformanceFrequency(&fq); QueryPerformanceCounter(&t0);
-        auto ms = [&](LARGE_INTEGER a, LARGE_INTEGER b) { return (b.QuadPart - a.QuadPart) * 1000.0 / fq.QuadPart; };
-        {
         const CommonRows rows(db, false);
-        QueryPerformanceCounter(&t1);
-        {
         DrawingPause pause(*this);
-        auto w = WalkFrom(rows, pid);
-        QueryPerformanceCounter(&t2);
-        AddWalk(*this, rows, w, nullptr, isLocal, parent);
-        QueryPerformanceCounter(&t3);
-        }
-        QueryPerformanceCounter(&t4);
-        }
-        QueryPerformanceCounter(&t5);
-        printf("rows %.1f walk %.1f add %.1f redraw %.1f free %.1f\n", ms(t0,t1), ms(t1,t2), ms(t2,t3), ms(t3,t4), ms(t4,t5));
+        AddWalk(*this, rows, WalkFrom(rows, pid), nullptr, isLocal, parent);
     } catch (const CppSQLite3Exception& e) {
         ShowLoadError(e);
     }

@@ -7,6 +7,7 @@
 //   hwnd=<decimal> pid=<decimal> visible=<0|1> foreground=<0|1> class=<class> title=<title>
 #include <windows.h>
 #include <shellapi.h>
+#include <commctrl.h>
 
 #include <cstdlib>
 #include <string>
@@ -470,6 +471,79 @@ int CmdClipFormats() {
     return count > 0 ? kOk : kNotFound;
 }
 
+// ---- tree view ----
+
+// Reads item texts of a tree view in another process through a buffer in that process.
+struct RemoteTree {
+    HWND tree = nullptr;
+    HANDLE process = nullptr;
+    BYTE* remote = nullptr;
+    static constexpr int kTextMax = 512;
+
+    LRESULT Send(UINT msg, WPARAM wParam, LPARAM lParam) const {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(tree, msg, wParam, lParam, SMTO_ABORTIFHUNG, 5000, &result);
+        return static_cast<LRESULT>(result);
+    }
+    HTREEITEM Next(HTREEITEM item, UINT code) const {
+        return reinterpret_cast<HTREEITEM>(
+            Send(TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
+    }
+    std::wstring Text(HTREEITEM item) const {
+        TVITEMW tvi = {};
+        tvi.mask = TVIF_TEXT | TVIF_HANDLE;
+        tvi.hItem = item;
+        tvi.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(TVITEMW));
+        tvi.cchTextMax = kTextMax;
+        std::vector<wchar_t> text(kTextMax + 1, L'\0');
+        if (!WriteProcessMemory(process, remote, &tvi, sizeof(tvi), nullptr) ||
+            !Send(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote)) ||
+            !ReadProcessMemory(process, remote + sizeof(TVITEMW), text.data(),
+                               kTextMax * sizeof(wchar_t), nullptr))
+            return std::wstring();
+        return text.data();
+    }
+    void Walk(HTREEITEM first, int depth, std::wstring& out) const {
+        for (HTREEITEM item = first; item; item = Next(item, TVGN_NEXT)) {
+            out += std::to_wstring(depth) + L"\t" + Field(Text(item)) + L"\n";
+            Walk(Next(item, TVGN_CHILD), depth + 1, out);
+        }
+    }
+};
+
+// Every item of the first tree view inside the window with the title, depth first, one line
+// each: depth (0 for the top level), a tab, the item's text.
+int CmdTreeItems(const std::wstring& title) {
+    HWND hwnd = FindWindowW(nullptr, title.c_str());
+    std::vector<HWND> trees = hwnd ? Children(hwnd, L"SysTreeView32") : std::vector<HWND>();
+    if (trees.empty()) {
+        PrintError(L"no tree view in a window titled " + title);
+        return kNotFound;
+    }
+    RemoteTree reader;
+    reader.tree = trees.front();
+    DWORD pid = 0;
+    GetWindowThreadProcessId(reader.tree, &pid);
+    reader.process =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    const SIZE_T bytes = sizeof(TVITEMW) + (RemoteTree::kTextMax + 1) * sizeof(wchar_t);
+    if (reader.process)
+        reader.remote = static_cast<BYTE*>(
+            VirtualAllocEx(reader.process, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE));
+    if (!reader.remote) {
+        PrintError(L"cannot reach the memory of the tree's process");
+        if (reader.process)
+            CloseHandle(reader.process);
+        return kNotFound;
+    }
+    std::wstring out;
+    reader.Walk(reader.Next(nullptr, TVGN_ROOT), 0, out);
+    VirtualFreeEx(reader.process, reader.remote, 0, MEM_RELEASE);
+    CloseHandle(reader.process);
+    Print(out);
+    return kOk;
+}
+
 // Keeps a Wine process alive until stdin ends. Without any Wine process, the wineserver shuts
 // down, and with it the desktop and the clipboard's data.
 int CmdHold() {
@@ -501,6 +575,7 @@ void Usage() {
                L"  clip-set TEXT                set CF_UNICODETEXT\n"
                L"  clip-clear                   empty the clipboard\n"
                L"  clip-formats                 formats on the clipboard: id and name\n"
+               L"  tree-items TITLE             items of the window's tree view: depth, text\n"
                L"  hold                         print \"ready\", then run until stdin ends");
 }
 
@@ -554,6 +629,8 @@ int Run(const std::vector<std::wstring>& args) {
         return CmdClipClear();
     if (cmd == L"clip-formats" && n == 0)
         return CmdClipFormats();
+    if (cmd == L"tree-items" && n == 1)
+        return CmdTreeItems(args[1]);
     if (cmd == L"hold" && n == 0)
         return CmdHold();
     Usage();

@@ -6,8 +6,10 @@
 #include "engine/engine_globals.h"
 #include "engine/value_macros.h"
 #include "macro_fixture.h"
+#include "store/item_record.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,22 @@ TEST_F(MacroClipboardTest, HistoryTextIsPastedAsWrittenAndCountedFromTheNewest) 
     long position = 0;
     EXPECT_EQ(m_dlg->SplitActionMacroRtf(position, false), L"");
     EXPECT_EQ(RichText(), kHostileText);
+}
+
+TEST_F(MacroClipboardTest, HistoryKeptOutsideTheTreeCountsTheSame) {
+    // While the tree shows search results there is no history folder; the records wait
+    // outside it, the newest last.
+    m_dlg->m_hHistoryFolder = nullptr;
+    for (const wchar_t* text : {L"oldest", L"middle", L"newest"}) {
+        auto* record = new ItemRecord;
+        record->type = static_cast<BYTE>(ItemType::HistoryEntry);
+        record->historyText = text;
+        record->historyFormats.push_back(
+            MakeClipboardFormatEntry(CF_UNICODETEXT, text, (wcslen(text) + 1) * sizeof(wchar_t)));
+        m_dlg->m_historyEntries.push_back(record);
+    }
+    EXPECT_EQ(ExpandAndFlatten(L"%ClipAsPlainText(1)%,%ClipAsPlainText(3)%,%ClipAsPlainText(4)%"),
+              L"newest,oldest,");
 }
 
 TEST_F(MacroClipboardTest, ClipboardTokenInsideTheClipboardTextIsPastedOnce) {

@@ -40,6 +40,8 @@ MacroTest::MacroTest() {
     const RECT pixel = {0, 0, 1, 1};
     EXPECT_TRUE(m_dlg->m_richEdit.Create(WS_CHILD | WS_DISABLED, pixel, &m_frame, 32828));
     m_dlg->m_richEdit.GetRichEditCtrl().LimitText(16 * 1024 * 1024);
+    // Without word wrap a 1 x 1 pixel control does not lay out one line per character.
+    m_dlg->m_richEdit.GetRichEditCtrl().SendMessage(EM_SETTARGETDEVICE, 0, 1);
     const DWORD style = WS_CHILD | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT;
     EXPECT_TRUE(m_dlg->m_tree.CreateEx(0, WC_TREEVIEWW, L"", style, 0, 0, 200, 200, m_frame.m_hWnd,
                                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(1006))));

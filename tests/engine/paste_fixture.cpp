@@ -115,14 +115,14 @@ CString Notepad::Text() const {
     return buffer;
 }
 
-CString Notepad::WaitForText(const CString& expected) const {
+std::wstring Notepad::WaitForText(const CString& expected) const {
     const DWORD start = GetTickCount();
     CString text = Text();
     while (text != expected && GetTickCount() - start < kDeadlineMs) {
         Sleep(kPollMs);
         text = Text();
     }
-    return text;
+    return text.str();
 }
 
 // ---- ClipboardHolder ----

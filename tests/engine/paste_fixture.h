@@ -36,7 +36,7 @@ public:
     void Clear();
     CString Text() const;
     // Polls the text until it equals expected or the deadline passes; returns the last text.
-    CString WaitForText(const CString& expected) const;
+    std::wstring WaitForText(const CString& expected) const;
 
 private:
     PROCESS_INFORMATION m_process = {};

@@ -104,7 +104,7 @@ TEST_F(SelDlgPasteTest, CopyOfRtfStringPutsWhatTheControlCutsWithoutTheFinalMark
     for (bool asPlain : {false, true}) {
         cliptest::Empty();
         Dlg().CopyItemToClipboard(AddString(ItemType::RtfString, rtf), asPlain);
-        EXPECT_EQ(ClipboardText(), L"one two\t\r\nthree!");
+        EXPECT_EQ(ClipboardText().str(), L"one two\t\r\nthree!");
         EXPECT_TRUE(HasFormat(m_rtf));
         std::string bytes;
         ASSERT_TRUE(cliptest::Read(m_rtf, bytes));
@@ -121,12 +121,12 @@ TEST_F(SelDlgPasteTest, CopyOfHistoryEntryPutsItsFormatsOrOnlyItsText) {
     std::string bytes;
     ASSERT_TRUE(cliptest::Read(m_cfTest, bytes));
     EXPECT_EQ(bytes, std::string("\x05\x00\x06", 3));
-    EXPECT_EQ(ClipboardText(), L"history text");
+    EXPECT_EQ(ClipboardText().str(), L"history text");
     EXPECT_TRUE(HasFormat(m_ignore));
 
     Dlg().CopyItemToClipboard(item, true);
     EXPECT_FALSE(HasFormat(m_cfTest));
-    EXPECT_EQ(ClipboardText(), L"history text");
+    EXPECT_EQ(ClipboardText().str(), L"history text");
     ExpectIdle();
     EXPECT_EQ(g_nClipInsertCount, 0);
 }
@@ -144,7 +144,7 @@ TEST_F(SelDlgPasteTest, CopyInsideAPasteLeavesThePastesStateAlone) {
     Dlg().m_bBusy = true;
     g_bClipCaptureArmed = false;
     Dlg().CopyItemToClipboard(item, false);
-    EXPECT_EQ(ClipboardText(), L"inner");
+    EXPECT_EQ(ClipboardText().str(), L"inner");
     EXPECT_TRUE(Dlg().m_bBusy);
     EXPECT_FALSE(g_bClipCaptureArmed);
     Dlg().m_bBusy = false;
@@ -161,7 +161,7 @@ TEST_F(SelDlgPasteTest, CopySelectedCopiesOnlyASelectedString) {
     EXPECT_TRUE(cliptest::Formats().empty()) << "a folder";
     Dlg().m_tree.SelectItem(item);
     Dlg().OnCopy();
-    EXPECT_EQ(ClipboardText(), L"selected");
+    EXPECT_EQ(ClipboardText().str(), L"selected");
 }
 
 TEST_F(SelDlgPasteTest, DragDataOfEveryKind) {
@@ -203,7 +203,7 @@ TEST_F(SelDlgPasteTest, DragDataOfEveryKind) {
     const std::string rtf(reinterpret_cast<const char*>(data[0]->data.get()), data[0]->size);
     EXPECT_EQ(rtf.back(), '\0');
     EXPECT_NE(rtf.find("\\b"), std::string::npos);
-    EXPECT_EQ(TextOfUnicodeBytes(data[1]->data.get(), data[1]->size), L"rtf");
+    EXPECT_EQ(TextOfUnicodeBytes(data[1]->data.get(), data[1]->size).str(), L"rtf");
 
     EXPECT_FALSE(Dlg().FillDataSource(AddFolder(), data));
     EXPECT_FALSE(Dlg().FillDataSource(nullptr, data));
@@ -271,7 +271,7 @@ TEST_F(SelDlgPasteTest, ClipMacroSavesTheClipboardOnlyWhenRestoreIsOffAndTheSave
     EXPECT_TRUE(Dlg().m_bRestoreAfterPaste);
     CString saved;
     EXPECT_TRUE(Dlg().m_clipSnapshot.GetText(saved));
-    EXPECT_EQ(saved, L"the user's own text \x00E4\x20AC");
+    EXPECT_EQ(saved.str(), L"the user's own text \x00E4\x20AC");
 
     Dlg().m_bRestoreAfterPaste = false;
     Dlg().m_clipSnapshot.Clear();

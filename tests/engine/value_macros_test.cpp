@@ -294,6 +294,23 @@ TEST_F(ValueMacroTest, RichEditInsertsRtfValuesAsRtfAndTextValuesAsText) {
     EXPECT_FALSE(EffectsAt(11) & CFE_BOLD);
 }
 
+TEST_F(ValueMacroTest, RichEditFindsMacrosFarIntoLongTexts) {
+    // The control is searched in growing windows; macros across their borders and at the very
+    // end are found as by one search.
+    std::vector<int> offsets = {0, 5000};
+    for (int border : {256, 256 + 512 - 11, 256 + 512 + 1024 - 22}) {
+        for (int delta = -14; delta <= 2; ++delta)
+            offsets.push_back(border + delta);
+    }
+    for (int offset : offsets) {
+        const CString text =
+            Repeat(L"x", offset) + L"%Dictionary(name)%" + Repeat(L"y", 3) + L"%Env(VB_MACRO_A)%";
+        m_dlg->m_richEdit.SetWindowText(text);
+        ASSERT_TRUE(m_dlg->ExpandValueMacrosRtf(true));
+        EXPECT_EQ(RichText(), Repeat(L"x", offset) + L"Bobyyyalpha") << offset;
+    }
+}
+
 TEST_F(ValueMacroTest, RichEditNestingIsBoundedToo) {
     AddText(L"self", L"x%dictionary(self)%");
     LoadRtf(L"%Dictionary(self)%");
