@@ -227,6 +227,9 @@ void CSelDlg::RunActionMacro(const CString& name) {
             entry = GetClipHistoryEntry(ReadCInteger(argument));
             if (!entry)
                 break;
+        } else if (!g_bRestoreClipboard && !m_bRestoreAfterPaste) {
+            // No saved clipboard to give back: restoring would empty the user's clipboard.
+            break;
         }
         // The paste stays busy and the capture disarmed until the paste itself ends.
         m_bBusy = true;

@@ -256,7 +256,9 @@ BOOL CSelDlg::PreTranslateMessage(MSG* pMsg) {
                 m_tree.SelectItem(m_tree.GetRootItem());
                 passOn = true;
             } else if (key == VK_INSERT || key == 'C') {
-                OnCopy();
+                // Not in the middle of a paste (a key reaching here from a dialog it opened).
+                if (!m_bBusy)
+                    OnCopy();
                 return TRUE;
             } else if (key == 'F') {
                 m_editSearch.SetFocus();

@@ -43,6 +43,15 @@ CString MenuText(HMENU menu, UINT id) {
     return CString(text.c_str());
 }
 
+// Icons and check marks share one column, as in the system's own menus.
+void UseOneIconColumn(HMENU menu) {
+    MENUINFO info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = MIM_STYLE | MIM_APPLYTOSUBMENUS;
+    info.dwStyle = MNS_CHECKORBMP;
+    ::SetMenuInfo(menu, &info);
+}
+
 } // namespace
 
 // ---- Context menu ----
@@ -78,7 +87,9 @@ void CSelDlg::BuildContextMenu() {
     m_contextMenu.SetMenuText(ID_OPEN_MAIN_WINDOW,
                               GetLangText(L"Main", L"55", L"Open main window", 255) + L"\tF4",
                               m_imageList, kImageProgram);
-    ::SetMenuDefaultItem(::GetSubMenu(m_contextMenu, 0), ID_CONTEXT_PASTE, FALSE);
+    HMENU popup = ::GetSubMenu(m_contextMenu, 0);
+    ::SetMenuDefaultItem(popup, ID_CONTEXT_PASTE, FALSE);
+    UseOneIconColumn(popup);
 }
 
 void CSelDlg::OnContextMenu(CWnd* pWnd, CPoint point) {
@@ -255,6 +266,7 @@ void CSelDlg::ShowTrayMenu() {
     ::CheckMenuItem(m_trayMenu, ID_TOGGLE_CLIP_HISTORY,
                     MF_BYCOMMAND | (g_bNeedClipHistory ? MF_CHECKED : MF_UNCHECKED));
     BuildClipHistoryMenu();
+    UseOneIconColumn(m_trayMenu);
 
     POINT point = {};
     ::GetCursorPos(&point);

@@ -68,7 +68,9 @@ class PasteTest(E2ETestCase):
         # recorded), then a press of the left button.
         self.h.post(PROGRAM_TITLE, WM_TRAYICON_NOTIFY, 1, 0x0200)
         self.h.post(PROGRAM_TITLE, WM_TRAYICON_NOTIFY, 1, 0x0201)
-        wait_until(lambda: self.h.find_window(PROGRAM_TITLE).visible, 10, "the dialog to show")
+        wait_until(lambda: (self.h.find_window(PROGRAM_TITLE).visible and
+                            self.h.foreground().title == PROGRAM_TITLE), 10,
+                   "the dialog to be visible and in front")
         self.h.key("Down", "Return", "Down", "Down", "Return")
         self.assert_pasted(THANK_YOU)
 
