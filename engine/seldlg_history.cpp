@@ -78,8 +78,6 @@ void AddToHistoryFolder(CSelDlg& dlg, const CString& text, ClipboardEntryList& f
         ++dlg.m_nHistoryCount;
     }
     dlg.RefreshLabels();
-    // The tray menu shows the tree, history entries included.
-    dlg.m_bTrayMenuStale = true;
 }
 
 // Without a history folder (the history was switched on after the tree was built) the entry

@@ -33,11 +33,12 @@ class HistoryTest(E2ETestCase):
         self.h.type_text(text)
         self.h.wait_notepad_text(text)
         self.h.key("ctrl+a", "ctrl+c")
-        wait_until(lambda: self.h.clip_get() == text, 10, "notepad's copy on the clipboard")
 
     def x_copy(self, text):
         """Copies the text on the X side. xclip serves the selection in the foreground until
-        another owner takes it; the cleanup ends it if it still runs."""
+        another owner takes it; the cleanup ends it if it still runs. Wine brings an X-side copy
+        over to the Windows clipboard when a Windows program next opens the clipboard: the
+        probe's reads do that here."""
         xclip = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"],
                                  stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                                  stderr=subprocess.DEVNULL, start_new_session=True)
@@ -46,11 +47,12 @@ class HistoryTest(E2ETestCase):
         xclip.stdin.close()
         wait_until(lambda: self.h.clip_get() == text, 15, "the X side's copy on the clipboard")
 
-    def x_copy_until_recorded(self, text, expected, attempts=5):
-        """x_copy, repeated until the history shows expected: a change within 100 ms of the
-        previous notification is skipped, and that one may have been a change the history
-        left out (the copy of an excepted program, the program's own restore), which the test
-        cannot see. A repeated text adds no second entry."""
+    def x_copy_recorded(self, text, expected, attempts=5):
+        """x_copy, repeated until the history shows expected (a repeated text adds no second
+        entry). The capture opens the clipboard once and leaves the change out when another
+        program has it open, as the probe that brought the copy over may still have; and it
+        skips a change within 100 ms of the previous notification, which may have been one
+        the history left out (an excepted program's copy, the program's own restore)."""
         for attempt in range(attempts):
             self.x_copy(text)
             try:
@@ -59,6 +61,7 @@ class HistoryTest(E2ETestCase):
             except AssertionError:
                 if attempt == attempts - 1:
                     raise
+                harness.log("the history has not recorded %r: copying it again" % text)
 
     @staticmethod
     def _end_xclip(xclip):
@@ -125,8 +128,8 @@ class HistoryTest(E2ETestCase):
         self.wait_history([])
         self.notepad_copy("first, from notepad")
         self.wait_history(["first, from notepad"])
-        self.x_copy("second, from the X side")
-        self.wait_history(["first, from notepad", "second, from the X side"])
+        self.x_copy_recorded("second, from the X side",
+                             ["first, from notepad", "second, from the X side"])
         self.notepad_copy("third, from notepad")
         self.wait_history(["second, from the X side", "third, from notepad"])
 
@@ -134,8 +137,7 @@ class HistoryTest(E2ETestCase):
         self.start(ClipHistoryOnTop=1, OpenConfDialogFromSelDlg=0)
         self.notepad_copy("alpha")
         self.wait_history(["alpha"])
-        self.x_copy("beta")
-        self.wait_history(["alpha", "beta"])
+        self.x_copy_recorded("beta", ["alpha", "beta"])
 
         # The history folder is first: open it, and Ctrl+1 pastes its first (oldest) entry.
         self.call_up_collapsed()
@@ -149,12 +151,13 @@ class HistoryTest(E2ETestCase):
         wait_until(lambda: self.h.clip_get() == "beta", 10, "the user's clipboard back")
 
         # A copy after the pastes shows that the history has seen every change since.
-        self.x_copy_until_recorded("gamma", ["alpha", "beta", "gamma"])
+        self.x_copy_recorded("gamma", ["alpha", "beta", "gamma"])
 
     def test_a_program_listed_in_except_app_is_not_recorded(self):
         self.start(ExceptApp=";notepad.exe;")
         self.notepad_copy("secret, from notepad")
-        self.x_copy_until_recorded("public, from the X side", ["public, from the X side"])
+        wait_until(lambda: self.h.clip_get() == "secret, from notepad", 10, "notepad's copy")
+        self.x_copy_recorded("public, from the X side", ["public, from the X side"])
 
     def test_the_owner_of_x_side_copies_is_named_too(self):
         # Wine's 64-bit explorer.exe owns what comes from the X side.
