@@ -144,16 +144,23 @@ void DDX_Text(CDataExchange* pDX, int id, UINT& value) {
     }
 }
 
-void DDX_Check(CDataExchange* pDX, int id, int& value) {
+namespace {
+// An int read with one message and written with another (check state, selection index).
+void ExchangeIntByMessages(CDataExchange* pDX, int id, int& value, UINT get, UINT set) {
     if (pDX->Failed())
         return;
     HWND control = pDX->PrepareCtrl(id);
     if (!control)
         return;
     if (pDX->m_bSaveAndValidate)
-        value = static_cast<int>(::SendMessageW(control, BM_GETCHECK, 0, 0));
+        value = static_cast<int>(::SendMessageW(control, get, 0, 0));
     else
-        ::SendMessageW(control, BM_SETCHECK, static_cast<WPARAM>(value), 0);
+        ::SendMessageW(control, set, static_cast<WPARAM>(value), 0);
+}
+} // namespace
+
+void DDX_Check(CDataExchange* pDX, int id, int& value) {
+    ExchangeIntByMessages(pDX, id, value, BM_GETCHECK, BM_SETCHECK);
 }
 
 void DDX_Radio(CDataExchange* pDX, int id, int& value) {
@@ -183,15 +190,7 @@ void DDX_Radio(CDataExchange* pDX, int id, int& value) {
 }
 
 void DDX_CBIndex(CDataExchange* pDX, int id, int& value) {
-    if (pDX->Failed())
-        return;
-    HWND control = pDX->PrepareCtrl(id);
-    if (!control)
-        return;
-    if (pDX->m_bSaveAndValidate)
-        value = static_cast<int>(::SendMessageW(control, CB_GETCURSEL, 0, 0));
-    else
-        ::SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(value), 0);
+    ExchangeIntByMessages(pDX, id, value, CB_GETCURSEL, CB_SETCURSEL);
 }
 
 void DDX_CBString(CDataExchange* pDX, int id, CString& value) {
