@@ -184,10 +184,9 @@ void CSelDlg::BuildTree() {
     m_tree.SelectItem(newSelected ? newSelected : m_tree.GetRootItem());
     RefreshLabels();
 
-    if (m_bSearchMode)
-        m_bTrayMenuStale = true;
-    else
-        BuildTrayMenu(nullptr, nullptr);
+    // The tray menu is built from the new tree when it is next shown: with a tree of many
+    // thousand strings, making its entries takes long, and every rebuild would pay it.
+    m_bTrayMenuStale = true;
 
     LoadDictionaryMap(m_dictionary, g_bUseLocalDB ? &g_dbLocal : nullptr);
     m_bTreeStale = false;

@@ -61,6 +61,9 @@ protected:
         tree().AddHistoryItem(L"h1", none);
         tree().AddHistoryItem(L"h2", none);
         m_dlg->BuildTree();
+        // What the next display does with the menu the rebuild left stale.
+        ASSERT_TRUE(m_dlg->m_bTrayMenuStale);
+        m_dlg->BuildTrayMenu(nullptr, nullptr);
     }
 
     void AddRtfString() {
@@ -194,7 +197,7 @@ protected:
 TEST_F(SelDlgMenusTest, TrayMenuHoldsTheTreeWithIdsInWalkOrder) {
     Start(L"UseVistaClipboardAPI=1\r\n");
     ASSERT_TRUE(g_bUseVistaClipboardAPI) << "the format listener is in use";
-    // Built by the tree's rebuild; the history comes with the first display.
+    // Built from the tree; the history comes with the first display.
     EXPECT_FALSE(m_dlg->m_bTrayMenuStale);
     EXPECT_EQ(TrayMenu(),
               Join({L"A/ [3]", L"A/a1 7000 [4]", L"A/a2 7001 [4]", L"B 7002 [3]", L"c 7003 [4]"},
