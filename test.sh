@@ -27,5 +27,8 @@ for _ in $(seq 1 300); do
   sleep 0.1
 done
 rm -f "$keeper_out"
+# Wine's services (services.exe, plugplay, winedevice) start with the first program that needs
+# them and would keep that test's output pipe open: start them here too.
+wineboot >/dev/null 2>&1 || true
 export VB_WINE_KEPT_UP=1
 ctest --test-dir "$VB_BUILD_ROOT/i686" --output-on-failure -j "$(nproc)" "$@"
