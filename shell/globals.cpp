@@ -59,3 +59,14 @@ UINT g_cfXmlSpreadsheet = 0;
 UINT g_cfCsv = 0;
 UINT g_cfBiff8 = 0;
 UINT g_cfBiff12 = 0;
+
+void RegisterStartupClipboardFormats() {
+    g_cfRichTextFormat = RegisterClipboardFormatW(L"Rich Text Format");
+    g_cfHtmlFormat = RegisterClipboardFormatW(L"HTML Format");
+    g_cfStarEmbedSource = RegisterClipboardFormatW(L"Star Embed Source (XML)");
+    g_cfStarObjectDescriptor = RegisterClipboardFormatW(L"Star Object Descriptor (XML)");
+    g_cfXmlSpreadsheet = RegisterClipboardFormatW(L"XML Spreadsheet");
+    g_cfCsv = RegisterClipboardFormatW(L"CSV");
+    g_cfBiff8 = RegisterClipboardFormatW(L"Biff8");
+    g_cfBiff12 = RegisterClipboardFormatW(L"Biff12");
+}

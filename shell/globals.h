@@ -67,3 +67,6 @@ extern UINT g_cfXmlSpreadsheet;
 extern UINT g_cfCsv;
 extern UINT g_cfBiff8;
 extern UINT g_cfBiff12;
+
+// Registers the formats above (the start-up does it once).
+void RegisterStartupClipboardFormats();

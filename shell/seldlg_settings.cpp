@@ -141,14 +141,7 @@ void CSelDlg::LoadSettingsAndInit() {
     m_clrDefaultBk = static_cast<COLORREF>(m_tree.SendMessage(TVM_GETBKCOLOR, 0, 0));
     ApplyTreeFont(FALSE);
 
-    g_cfRichTextFormat = RegisterClipboardFormatW(L"Rich Text Format");
-    g_cfHtmlFormat = RegisterClipboardFormatW(L"HTML Format");
-    g_cfStarEmbedSource = RegisterClipboardFormatW(L"Star Embed Source (XML)");
-    g_cfStarObjectDescriptor = RegisterClipboardFormatW(L"Star Object Descriptor (XML)");
-    g_cfXmlSpreadsheet = RegisterClipboardFormatW(L"XML Spreadsheet");
-    g_cfCsv = RegisterClipboardFormatW(L"CSV");
-    g_cfBiff8 = RegisterClipboardFormatW(L"Biff8");
-    g_cfBiff12 = RegisterClipboardFormatW(L"Biff12");
+    RegisterStartupClipboardFormats();
 
     m_hTaskbarWnd = FindWindowW(L"Shell_TrayWnd", L"");
 }

@@ -35,14 +35,7 @@ std::string AnsiBytes(const char* text) {
 
 // The registered formats of a history entry, as the start-up registers them.
 void RegisterHistoryFormats() {
-    g_cfRichTextFormat = RegisterClipboardFormatW(L"Rich Text Format");
-    g_cfHtmlFormat = RegisterClipboardFormatW(L"HTML Format");
-    g_cfStarEmbedSource = RegisterClipboardFormatW(L"Star Embed Source (XML)");
-    g_cfStarObjectDescriptor = RegisterClipboardFormatW(L"Star Object Descriptor (XML)");
-    g_cfXmlSpreadsheet = RegisterClipboardFormatW(L"XML Spreadsheet");
-    g_cfCsv = RegisterClipboardFormatW(L"CSV");
-    g_cfBiff8 = RegisterClipboardFormatW(L"Biff8");
-    g_cfBiff12 = RegisterClipboardFormatW(L"Biff12");
+    RegisterStartupClipboardFormats();
 }
 
 // The formats a history entry keeps, listed here apart from the code under test.
