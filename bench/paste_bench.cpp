@@ -1,89 +1,126 @@
-// End-to-end timings of the program under Wine: start-up with 100,000 strings, hot key to
-// visible dialog, and pick to text in notepad, over 50 pastes. Run it on a display with the
-// test settings of test.sh (Wine's windows unmanaged, so activation moves the X focus).
+// End-to-end timings of the program under Wine with 100,000 strings: start-up until the first
+// hot key is answered, hot key to the dialog visible and ready for keys, and pick (Enter) to
+// the text in notepad, over 50 pastes. The waits that the settings prescribe (Sleep before the
+// paste keys) are taken off the pick figure. The floor of the start-up is the load floor of the
+// store benchmark, measured in this run on the same database, plus the start of an empty
+// Windows program. Run it on a display with the test settings of test.sh (Wine's windows
+// unmanaged, so that activation moves the X focus). Prints the figures; it judges nothing.
 //
 // Usage: paste_bench.exe <verbantine.exe> <work folder>
-#include "framework/cstring.h"
+#include "bench/bench_tree.h"
+#include "res/resource.h"
 #include "shell/seldlg_ids.h"
 #include "store/cppsqlite3.h"
-#include "store/schema.h"
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
 
 constexpr int kStrings = 100000;
-constexpr int kFolderSize = 100;
 constexpr int kPastes = 50;
+constexpr int kFloorRounds = 3;
+constexpr int kSleepSetting = 50; // the settings' wait before the paste keys, in ms
 const wchar_t kText[] = L"benchmark text";
-
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+const wchar_t kEmptyWindowTitle[] = L"paste_bench empty program";
 
 template <class Condition> bool WaitFor(Condition condition, double timeoutMs) {
     const double start = Now();
     while (!condition()) {
         if (Now() - start > timeoutMs)
             return false;
+        PumpMessages();
         Sleep(0);
     }
     return true;
 }
 
-// A plain string first at the top level (Enter pastes it at once), then the folders.
-void MakeDatabase(const CString& path) {
-    DeleteFileW(path);
+// The benchmark database with a plain string first at the top level: Enter pastes it at once.
+void MakePasteDatabase(const CString& path) {
+    MakeDatabase(path, kStrings);
     CppSQLite3DB db;
     db.Open(path);
-    CreateTables(db);
-    db.ExecuteCommand(L"begin transaction;");
     CString sql;
-    sql.Format(L"INSERT INTO common VALUES(NULL,0,1,2,'Bench','%s',0,0,0,0,'','')", kText);
+    sql.Format(L"INSERT INTO common VALUES(NULL,0,0,2,'Bench','%s',0,0,0,0,'','')", kText);
     db.ExecuteCommand(sql);
-    int folder = 0;
-    for (int i = 0; i < kStrings; ++i) {
-        if (i % kFolderSize == 0) {
-            sql.Format(L"INSERT INTO common VALUES(NULL,0,%d,0,'Folder %d','',0,0,0,0,'','')",
-                       i / kFolderSize + 2, i / kFolderSize);
-            db.ExecuteCommand(sql);
-            folder = static_cast<int>(db.LastInsertId());
-        }
-        sql.Format(L"INSERT INTO common VALUES(NULL,%d,%d,2,'String %d','Text of string %d',0,0,"
-                   L"0,0,'','')",
-                   folder, i % kFolderSize + 1, i, i);
-        db.ExecuteCommand(sql);
-    }
-    db.ExecuteCommand(L"commit transaction;");
 }
 
-void Key(WORD vk, bool up) {
-    INPUT input = {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = vk;
-    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &input, sizeof(INPUT));
+// The floor of loading the database: a names scan and inserting as many items into a bare
+// tree view, the best of a few rounds.
+double LoadFloor(const CString& path) {
+    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_TREEVIEW_CLASSES};
+    InitCommonControlsEx(&icc);
+    HWND tree = CreateWindowExW(0, WC_TREEVIEWW, L"", WS_POPUP | TVS_HASLINES | TVS_HASBUTTONS, 0,
+                                0, 300, 400, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    std::vector<double> floors;
+    for (int round = 0; round < kFloorRounds; ++round) {
+        CppSQLite3DB db;
+        db.Open(path);
+        const double scan = ScanRows(db, false);
+        floors.push_back(scan + InsertBare(tree, kStrings, true));
+    }
+    DestroyWindow(tree);
+    return Best(floors);
+}
+
+bool Start(const CString& commandLine, PROCESS_INFORMATION& process) {
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    CString command = commandLine;
+    const BOOL started =
+        CreateProcessW(nullptr, command.GetBuffer(command.GetLength() + 1), nullptr, nullptr, FALSE,
+                       0, nullptr, nullptr, &startup, &process);
+    command.ReleaseBuffer();
+    return started != FALSE;
+}
+
+void End(PROCESS_INFORMATION& process) {
+    if (WaitForSingleObject(process.hProcess, 15000) != WAIT_OBJECT_0)
+        TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+}
+
+// This program started again with "empty": it shows a window and ends when it is closed.
+int RunEmptyProgram() {
+    HWND window = CreateWindowExW(0, L"STATIC", kEmptyWindowTitle, WS_OVERLAPPEDWINDOW, 0, 0, 200,
+                                  100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    MSG msg;
+    while (IsWindow(window) && GetMessageW(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageW(&msg);
+    return 0;
+}
+
+// Time from starting the empty program until its window answers: Wine's share of a start-up.
+double EmptyProgramStart() {
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::vector<double> samples;
+    for (int round = 0; round < kFloorRounds; ++round) {
+        PROCESS_INFORMATION process = {};
+        CString command;
+        command.Format(L"\"%s\" empty", self);
+        const double start = Now();
+        if (!Start(command, process))
+            return 0;
+        HWND window = nullptr;
+        WaitFor([&] { return (window = FindWindowW(nullptr, kEmptyWindowTitle)) != nullptr; },
+                30000);
+        samples.push_back(Now() - start);
+        if (window)
+            PostMessageW(window, WM_CLOSE, 0, 0);
+        End(process);
+    }
+    return Best(samples);
 }
 
 HWND StartNotepad(PROCESS_INFORMATION& process) {
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    wchar_t command[] = L"notepad.exe";
-    if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process)) {
-        fprintf(stderr, "notepad: error %lu\n", GetLastError());
+    if (!Start(L"notepad.exe", process))
         return nullptr;
-    }
     HWND notepad = nullptr;
     WaitFor([&] { return (notepad = FindWindowW(L"Notepad", nullptr)) != nullptr; }, 20000);
     WaitFor([&] { return IsWindowVisible(notepad) != FALSE; }, 20000);
@@ -96,19 +133,66 @@ LRESULT TextLength(HWND edit) {
     return static_cast<LRESULT>(length);
 }
 
+// Notepad's own share of a paste: Ctrl+V typed into it with a text on the clipboard, until the
+// text is there.
+std::vector<double> NotepadPasteTimes(HWND notepad, HWND edit) {
+    std::vector<double> samples;
+    for (int round = 0; round < 10; ++round) {
+        if (!OpenClipboard(nullptr))
+            continue;
+        EmptyClipboard();
+        const SIZE_T bytes = sizeof(kText);
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+        memcpy(GlobalLock(memory), kText, bytes);
+        GlobalUnlock(memory);
+        SetClipboardData(CF_UNICODETEXT, memory);
+        CloseClipboard();
+        SetForegroundWindow(notepad);
+        WaitFor([&] { return GetForegroundWindow() == notepad; }, 5000);
+        const LRESULT before = TextLength(edit);
+        INPUT input[4] = {};
+        const WORD keys[4] = {VK_CONTROL, 'V', 'V', VK_CONTROL};
+        for (int i = 0; i < 4; ++i) {
+            input[i].type = INPUT_KEYBOARD;
+            input[i].ki.wVk = keys[i];
+            input[i].ki.wScan = static_cast<WORD>(MapVirtualKeyW(keys[i], MAPVK_VK_TO_VSC));
+            input[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+        }
+        const double start = Now();
+        SendInput(4, input, sizeof(INPUT));
+        if (WaitFor([&] { return TextLength(edit) > before; }, 5000))
+            samples.push_back(Now() - start);
+    }
+    return samples;
+}
+
 void Report(const char* what, std::vector<double> values) {
     if (values.empty()) {
-        printf("%-40s no samples\n", what);
+        printf("%-44s no samples\n", what);
         return;
     }
-    std::sort(values.begin(), values.end());
-    printf("%-40s median %8.1f ms   min %8.1f   max %8.1f   (%zu runs)\n", what,
-           values[values.size() / 2], values.front(), values.back(), values.size());
+    printf("%-44s median %7.1f ms   min %7.1f   max %7.1f   (%zu runs)\n", what, Median(values),
+           Best(values), *std::max_element(values.begin(), values.end()), values.size());
+}
+
+void WriteSettings(const CString& path) {
+    // No backup and no history: what is left is the program's own work and the prescribed waits.
+    char ini[256];
+    snprintf(ini, sizeof(ini),
+             "[Main]\r\nSleep=%d\r\nMakeAutomaticBackup=0\r\nNeedClipHistory=0\r\n"
+             "ShowToolTip=0\r\nUseCachingDB=0\r\nWizard=2\r\n",
+             kSleepSetting);
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, ini, static_cast<DWORD>(strlen(ini)), &written, nullptr);
+    CloseHandle(file);
 }
 
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    if (argc == 2 && CString(argv[1]) == L"empty")
+        return RunEmptyProgram();
     if (argc < 3) {
         fprintf(stderr, "usage: paste_bench <verbantine.exe> <work folder>\n");
         return 2;
@@ -120,15 +204,10 @@ int wmain(int argc, wchar_t** argv) {
     const CString db = folder + L"Bench.db";
     const CString settings = folder + L"bench.cfg";
     printf("Making a database of %d strings...\n", kStrings);
-    MakeDatabase(db);
-    // No compatibility delay, no backup, no history: what is left is the program's own work
-    // and the fixed waits of the paste sequence.
-    const char ini[] = "[Main]\r\nSleep=0\r\nMakeAutomaticBackup=0\r\nNeedClipHistory=0\r\n"
-                       "ShowToolTip=0\r\nUseCachingDB=0\r\nWizard=2\r\n";
-    HANDLE file = CreateFileW(settings, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(file, ini, sizeof(ini) - 1, &written, nullptr);
-    CloseHandle(file);
+    MakePasteDatabase(db);
+    WriteSettings(settings);
+    const double loadFloor = LoadFloor(db);
+    const double emptyStart = EmptyProgramStart();
 
     PROCESS_INFORMATION notepadProcess = {};
     HWND notepad = StartNotepad(notepadProcess);
@@ -138,71 +217,99 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
 
+    const std::vector<double> notepadTimes = NotepadPasteTimes(notepad, edit);
+
+    // Start-up: until the first hot key, posted as soon as the window exists, shows the dialog.
     CString command;
     command.Format(L"\"%s\" -s=%s -c=%s -l=%sLocal.db", exe.GetString(), settings.GetString(),
                    db.GetString(), folder.GetString());
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
     PROCESS_INFORMATION program = {};
     const double started = Now();
-    if (!CreateProcessW(nullptr, command.GetBuffer(command.GetLength() + 1), nullptr, nullptr,
-                        FALSE, 0, nullptr, nullptr, &startup, &program)) {
+    if (!Start(command, program)) {
         fprintf(stderr, "the program did not start\n");
         return 1;
     }
-    command.ReleaseBuffer();
     HWND dialog = nullptr;
-    WaitFor(
-        [&] {
-            dialog = FindWindowW(nullptr, kSelDlgTitle);
-            DWORD_PTR result = 0;
-            return dialog &&
-                   SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 100, &result);
-        },
-        120000);
-    const double startUp = Now() - started;
-    printf("Start-up to ready, %d strings:             %8.1f ms\n", kStrings, startUp);
+    WaitFor([&] { return (dialog = FindWindowW(nullptr, kSelDlgTitle)) != nullptr; }, 120000);
     if (!dialog) {
         fprintf(stderr, "the program's window did not appear\n");
         return 1;
     }
+    PostMessageW(dialog, WM_HOTKEY, IDHOT_SELDLG, MAKELPARAM(MOD_CONTROL, 'U'));
+    WaitFor([&] { return IsWindowVisible(dialog) != FALSE; }, 120000);
+    const double startUp = Now() - started;
 
-    std::vector<double> showTimes, pasteTimes;
+    HWND tree = GetDlgItem(dialog, IDC_TREE);
+    const DWORD dialogThread = GetWindowThreadProcessId(dialog, nullptr);
+    auto ready = [&] {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof(info);
+        return GetForegroundWindow() == dialog && GetGUIThreadInfo(dialogThread, &info) &&
+               info.hwndFocus == tree;
+    };
+    // A key press as the user makes it, into the foreground window.
+    auto press = [](WORD key) {
+        INPUT input[2] = {};
+        for (INPUT& one : input) {
+            one.type = INPUT_KEYBOARD;
+            one.ki.wVk = key;
+            one.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+        }
+        input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, input, sizeof(INPUT));
+    };
+    WaitFor(ready, 5000);
+    press(VK_ESCAPE);
+    WaitFor([&] { return !IsWindowVisible(dialog); }, 5000);
+    std::vector<double> visibleTimes, readyTimes, pasteTimes;
     for (int i = 0; i < kPastes; ++i) {
         SetForegroundWindow(notepad);
         WaitFor([&] { return GetForegroundWindow() == notepad; }, 5000);
-        // The hot key's message as the system posts it: the time is the program's own part.
+        // The hot key's message as the system posts it.
         const double hotKey = Now();
         PostMessageW(dialog, WM_HOTKEY, IDHOT_SELDLG, MAKELPARAM(MOD_CONTROL, 'U'));
         if (!WaitFor([&] { return IsWindowVisible(dialog) != FALSE; }, 10000)) {
             printf("the dialog did not show\n");
             break;
         }
-        showTimes.push_back(Now() - hotKey);
-        if (!WaitFor([&] { return GetForegroundWindow() == dialog; }, 5000)) {
+        visibleTimes.push_back(Now() - hotKey);
+        if (!WaitFor(ready, 5000)) {
             printf("the dialog did not come to the front\n");
             break;
         }
+        readyTimes.push_back(Now() - hotKey);
         const LRESULT before = TextLength(edit);
         const double pick = Now();
-        Key(VK_RETURN, false);
-        Key(VK_RETURN, true);
-        if (!WaitFor([&] { return TextLength(edit) > before; }, 10000))
+        press(VK_RETURN);
+        if (!WaitFor([&] { return TextLength(edit) > before; }, 10000)) {
+            printf("the text did not arrive in notepad\n");
             break;
-        pasteTimes.push_back(Now() - pick);
+        }
+        pasteTimes.push_back(Now() - pick - kSleepSetting);
+        // The clipboard is put back after a second wait; then the dialog is done.
         WaitFor([&] { return !IsWindowVisible(dialog); }, 5000);
+        Sleep(2 * kSleepSetting);
     }
 
-    Report("Hot key to dialog visible and in front", showTimes);
-    Report("Pick (Enter) to text in notepad", pasteTimes);
-    printf("(Sleep=0; the paste sequence's own fixed waits are included in the pick figure.)\n");
+    printf("\nWine and Xvfb; times in ms.\n");
+    printf("Start-up to the first hot key answered:      %7.1f ms\n", startUp);
+    printf("  floor: load %.1f (scan + bare tree) + empty program start %.1f = %.1f; "
+           "ratio %.2f\n",
+           loadFloor, emptyStart, loadFloor + emptyStart, startUp / (loadFloor + emptyStart));
+    Report("Hot key to dialog visible", visibleTimes);
+    Report("Hot key to dialog in front, tree focused", readyTimes);
+    Report("Pick (Enter) to text in notepad, less Sleep", pasteTimes);
+    Report("  of which notepad's own paste (Ctrl+V to text)", notepadTimes);
+    if (!pasteTimes.empty() && !notepadTimes.empty())
+        printf("  the program's own part of a paste:          median %7.1f ms\n",
+               Median(pasteTimes) - Median(notepadTimes));
+    printf("(Sleep=%d ms is taken off the pick figure; the clipboard is put back after a second "
+           "wait, outside the figure.)\n",
+           kSleepSetting);
 
     PostMessageW(dialog, WM_QUIT_PROGRAM, 0, 0);
-    WaitForSingleObject(program.hProcess, 15000);
+    End(program);
     TerminateProcess(notepadProcess.hProcess, 0);
-    CloseHandle(program.hProcess);
-    CloseHandle(program.hThread);
-    CloseHandle(notepadProcess.hProcess);
-    CloseHandle(notepadProcess.hThread);
+    End(notepadProcess);
     return 0;
 }

@@ -2,6 +2,7 @@
 // folders of 100, loaded whole and filtered into a real tree view, against a floor measured
 // in the same run: one plain scan of all rows plus inserting as many items into a bare tree
 // view. Prints the figures; it judges nothing.
+#include "bench/bench_tree.h"
 #include "framework/msgbox.h"
 #include "store/cppsqlite3.h"
 #include "store/mytreectrl.h"
@@ -15,135 +16,7 @@
 
 namespace {
 
-constexpr int kFolderSize = 100;
 constexpr int kRounds = 5; // rounds of every measurement, one after the other
-
-double Now() {
-    static const double frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / frequency;
-}
-
-double Best(const std::vector<double>& samples) {
-    return *std::min_element(samples.begin(), samples.end());
-}
-
-double Median(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
-
-void PumpMessages() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-CString FolderName(int folder) {
-    CString name;
-    name.Format(L"Folder %d", folder);
-    return name;
-}
-
-CString StringName(int folder, int index) {
-    CString name;
-    name.Format(L"String %d-%02d", folder, index);
-    return name;
-}
-
-// count strings in top-level folders of 100; ids: the folders first, then the strings.
-void MakeDatabase(const CString& path, int count) {
-    DeleteFileW(path);
-    CppSQLite3DB db;
-    db.Open(path);
-    CreateTables(db);
-    const int folders = count / kFolderSize;
-    db.ExecuteCommand(L"begin transaction;");
-    int id = folders + 1;
-    for (int folder = 1; folder <= folders; ++folder) {
-        CString sql;
-        sql.Format(L"INSERT INTO common VALUES(%d,0,%d,0,'%s','',0,0,0,0,'','');", folder, folder,
-                   FolderName(folder).GetString());
-        db.ExecuteCommand(sql);
-        sql = L"INSERT INTO common VALUES";
-        for (int index = 1; index <= kFolderSize; ++index, ++id) {
-            sql.AppendFormat(L"%s(%d,%d,%d,2,'%s','Text of string %d-%02d: Grüße aus Köln',%d,0,0,"
-                             L"0,'','')",
-                             index > 1 ? L"," : L"", id, folder, index,
-                             StringName(folder, index).GetString(), folder, index,
-                             index % 10 == 0 ? 1 : 0);
-        }
-        db.ExecuteCommand(sql + L";");
-    }
-    db.ExecuteCommand(L"commit transaction;");
-    db.Close();
-}
-
-// One plain scan of all rows, reading the columns that the whole load (names) or the filtered
-// load (names and texts) reads.
-double ScanRows(CppSQLite3DB& db, bool withData) {
-    const double start = Now();
-    size_t characters = 0;
-    for (CppSQLite3Query q =
-             db.ExecuteQuery(withData ? L"SELECT id, pid, pos, type, int1, name, data FROM common"
-                                      : L"SELECT id, pid, pos, type, int1, name FROM common");
-         !q.IsEof(); q.MoveNext()) {
-        const int numbers = q.GetInt(0) + q.GetInt(1) + q.GetInt(2) + q.GetInt(3) + q.GetInt(4);
-        CString name = q.GetText(5);
-        CString data = withData ? CString(q.GetText(6)) : CString();
-        characters += static_cast<size_t>(name.GetLength() + data.GetLength() + (numbers & 1));
-    }
-    const double elapsed = Now() - start;
-    if (characters == 0)
-        std::printf("(no rows)\n");
-    return elapsed;
-}
-
-// Inserts the database's shape into a bare tree view with its drawing off (and on again at the
-// end, when the control measures its items), text only: the
-// folders at the top level first, then each folder's strings (the cheapest order for Wine's
-// tree view, which validates each parent by a linear search of its items), or depth-first.
-double InsertBare(HWND tree, int count, bool foldersFirst) {
-    const int folders = count / kFolderSize;
-    SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
-    const double start = Now();
-    TVINSERTSTRUCTW insert = {};
-    insert.hInsertAfter = TVI_LAST;
-    insert.item.mask = TVIF_TEXT;
-    auto add = [&](HTREEITEM parent, const CString& text) {
-        insert.hParent = parent;
-        insert.item.pszText = const_cast<wchar_t*>(text.GetString());
-        return reinterpret_cast<HTREEITEM>(
-            SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
-    };
-    std::vector<HTREEITEM> parents;
-    for (int folder = 1; folder <= folders; ++folder) {
-        HTREEITEM parent = add(TVI_ROOT, FolderName(folder));
-        if (foldersFirst) {
-            parents.push_back(parent);
-            continue;
-        }
-        for (int index = 1; index <= kFolderSize; ++index)
-            add(parent, StringName(folder, index));
-    }
-    for (size_t folder = 0; folder < parents.size(); ++folder) {
-        for (int index = 1; index <= kFolderSize; ++index)
-            add(parents[folder], StringName(static_cast<int>(folder) + 1, index));
-    }
-    SendMessageW(tree, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(tree, nullptr, TRUE);
-    const double elapsed = Now() - start;
-    SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
-    PumpMessages();
-    return elapsed;
-}
 
 struct Figures {
     int strings = 0;

@@ -52,9 +52,11 @@ const ClipboardFormatEntry* FindClipboardFormatEntry(const ClipboardEntryList& l
     return nullptr;
 }
 
-void PumpMessages(UINT first, UINT last) {
+namespace {
+
+void Pump(UINT first, UINT last, UINT flags) {
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, first, last, PM_REMOVE)) {
+    while (PeekMessageW(&msg, nullptr, first, last, PM_REMOVE | flags)) {
         if (msg.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             return;
@@ -62,6 +64,16 @@ void PumpMessages(UINT first, UINT last) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+}
+
+} // namespace
+
+void PumpMessages(UINT first, UINT last) {
+    Pump(first, last, 0);
+}
+
+void PumpMessagesExceptInput() {
+    Pump(0, 0, PM_QS_SENDMESSAGE | PM_QS_POSTMESSAGE | PM_QS_PAINT);
 }
 
 bool OpenClipboardRetry() {

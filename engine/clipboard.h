@@ -17,6 +17,8 @@ extern const UINT g_cfHtml;
 // until none is left; (0, 0) means all messages. A WM_QUIT met on the way is posted again and
 // ends the pumping, so the thread's message loop still sees it.
 void PumpMessages(UINT first, UINT last);
+// The same without keyboard and mouse input, which stays queued for the message loop.
+void PumpMessagesExceptInput();
 
 // Opens the clipboard: first with no owner, then with the selection dialog's window as owner
 // (none while there is no dialog), at most 120 attempts 5 ms apart, pending messages processed

@@ -76,12 +76,13 @@ void CSelDlg::ShowSelDlg() {
 void CSelDlg::BringToFront() {
     if (::GetForegroundWindow() == m_hWnd)
         return;
+    // Keys typed meanwhile wait for the dialog's loop and its keyboard map.
     SendMessage(WM_SYSCOMMAND, SC_HOTKEY, reinterpret_cast<LPARAM>(m_hWnd));
-    PumpMessages(0, 0);
+    PumpMessagesExceptInput();
     // Wine does not activate a window for SC_HOTKEY; Windows does and then this does nothing.
     if (::GetForegroundWindow() != m_hWnd) {
         ::SetForegroundWindow(m_hWnd);
-        PumpMessages(0, 0);
+        PumpMessagesExceptInput();
     }
 }
 

@@ -57,8 +57,12 @@ LRESULT MyCTreeCtr::ControlMessage(UINT message, WPARAM wParam, LPARAM lParam) c
 HTREEITEM MyCTreeCtr::InsertItem(TVINSERTSTRUCTW* insert) {
     // Deleting the item must reach OnDeleteItem.
     HookParent();
-    return reinterpret_cast<HTREEITEM>(
+    HTREEITEM item = reinterpret_cast<HTREEITEM>(
         ControlMessage(TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(insert)));
+    HTREEITEM parent = insert->hParent;
+    if (item && parent && parent != TVI_ROOT && !m_parentsOfContainers.count(parent))
+        m_parentsOfContainers[parent] = GetParentItem(parent);
+    return item;
 }
 
 HTREEITEM MyCTreeCtr::InsertItem(const wchar_t* text, int image, int selectedImage,
@@ -273,6 +277,7 @@ HTREEITEM MyCTreeCtr::AddHistoryItem(const CString& text, ClipboardEntryList& fo
 
 void MyCTreeCtr::OnDeleteItem(NMHDR* pNMHDR, LRESULT* pResult) {
     const auto* info = reinterpret_cast<const NMTREEVIEWW*>(pNMHDR);
+    m_parentsOfContainers.erase(info->itemOld.hItem);
     // Deleting the record frees its saved clipboard formats with it.
     delete RecordOf(info->itemOld.lParam);
     *pResult = 0;
@@ -318,6 +323,7 @@ void MyCTreeCtr::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 void MyCTreeCtr::OnDestroy() {
     // The control deletes its items here; the parent still hands the deletions to us.
     CTreeCtrl::OnDestroy();
+    m_parentsOfContainers.clear();
     delete m_pDragImage;
     m_pDragImage = nullptr;
 }

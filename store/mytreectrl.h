@@ -7,6 +7,8 @@
 #include "framework/imagelist.h"
 #include "store/item_record.h"
 
+#include <unordered_map>
+
 class CppSQLite3DB;
 class TreeOwner;
 
@@ -168,4 +170,10 @@ private:
     LRESULT ControlMessage(UINT message, WPARAM wParam, LPARAM lParam) const;
     mutable WNDPROC m_controlProc = nullptr; // the control class's window procedure
     bool m_bDrawing = true;
+
+    // Every item that has been given a child, with its parent (null at the top level). Walks
+    // over folders use it instead of the control: Wine's tree view checks each item handle it
+    // is given by a linear search of all items, so walking a tree of many thousand strings
+    // through the control takes seconds.
+    std::unordered_map<HTREEITEM, HTREEITEM> m_parentsOfContainers;
 };

@@ -1,6 +1,8 @@
 // Searches, counts and walks over the items of a MyCTreeCtr.
 #include "store/mytreectrl.h"
 
+#include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 HTREEITEM MyCTreeCtr::FindItemById(int id, bool localMode, HTREEITEM start) const {
@@ -61,10 +63,41 @@ void MyCTreeCtr::CountItems(int& strings, int& folders, HTREEITEM start) const {
 }
 
 void MyCTreeCtr::CollapseOrExpandAll(bool collapse, HTREEITEM start) {
-    for (HTREEITEM item = start ? start : GetRootItem(); item; item = GetNextSiblingItem(item)) {
-        if (HTREEITEM child = GetChildItem(item)) {
-            CollapseOrExpandAll(collapse, child);
-            Expand(item, collapse ? TVE_COLLAPSE : TVE_EXPAND);
+    // From start on: the items of its level from start, each with its descendants.
+    std::unordered_set<HTREEITEM> scopeRoots;
+    HTREEITEM scopeParent = nullptr;
+    if (start) {
+        scopeParent = GetParentItem(start);
+        for (HTREEITEM item = start; item; item = GetNextSiblingItem(item))
+            scopeRoots.insert(item);
+    }
+    auto parentOf = [this](HTREEITEM item) -> HTREEITEM {
+        auto found = m_parentsOfContainers.find(item);
+        return found == m_parentsOfContainers.end() ? nullptr : found->second;
+    };
+    // The items with children in scope, deepest first so that children go before parents.
+    std::vector<std::pair<int, HTREEITEM>> containers;
+    for (const auto& entry : m_parentsOfContainers) {
+        int depth = 0;
+        HTREEITEM atScopeLevel = nullptr; // the item's ancestor (or itself) below scopeParent
+        for (HTREEITEM item = entry.first; item; item = parentOf(item), ++depth) {
+            if (parentOf(item) == scopeParent)
+                atScopeLevel = item;
         }
+        if (start && !scopeRoots.count(atScopeLevel))
+            continue;
+        containers.emplace_back(depth, entry.first);
+    }
+    std::sort(containers.begin(), containers.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& entry : containers) {
+        HTREEITEM item = entry.second;
+        if (!GetChildItem(item))
+            continue;
+        // Only folders that change: every expand or collapse makes the control lay out the
+        // items that follow.
+        const bool expanded = GetItemState(item, TVIS_EXPANDED) != 0;
+        if (expanded == collapse)
+            Expand(item, collapse ? TVE_COLLAPSE : TVE_EXPAND);
     }
 }

@@ -299,6 +299,23 @@ TEST_F(FindItemTest, ExpandsAndCollapsesEveryLevel) {
     EXPECT_EQ(expanded(), L"---");
 }
 
+TEST_F(FindItemTest, CollapseReachesFoldersInsideCollapsedOnesAndForgetsDeletedItems) {
+    HTREEITEM localFolder = m_tree.GetParentItem(m_local7);
+    m_tree.CollapseOrExpandAll(false);
+    // The local folder stays open inside its closed parent.
+    m_tree.Expand(m_localRoot, TVE_COLLAPSE);
+    m_tree.DeleteItem(m_tree.GetParentItem(m_common5));
+    HTREEITEM added = m_tree.AddItem(L"added", 20, ItemType::Folder, false, false, nullptr);
+    m_tree.AddItem(L"added 21", 21, ItemType::TextString, false, false, added);
+
+    m_tree.CollapseOrExpandAll(false);
+    EXPECT_TRUE(m_tree.IsExpanded(m_localRoot));
+    EXPECT_TRUE(m_tree.IsExpanded(added));
+    m_tree.CollapseOrExpandAll(true);
+    for (HTREEITEM item : {m_localRoot, localFolder, added})
+        EXPECT_FALSE(m_tree.IsExpanded(item)) << m_tree.GetItemText(item).ToUtf8();
+}
+
 // Up and Down on a tree: a, folder (expanded, with x and y), b.
 class WrapKeysTest : public TreeTest {
 protected:
