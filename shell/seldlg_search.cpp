@@ -250,8 +250,17 @@ void CSelDlg::ApplyCaptionStyle() {
     const bool show = ReadSettingInt(L"Main", L"ShowCaption", 1) != 0;
     // By id: at start-up this runs before the controls are bound to their members.
     for (int id : {IDC_EDIT_SEARCH, IDC_TOOLBAR, IDC_SEARCH_TOOLBAR, IDC_CHECK_HIDE_AFTER}) {
-        if (HWND control = ::GetDlgItem(m_hWnd, id))
+        HWND control = ::GetDlgItem(m_hWnd, id);
+        const bool visible = control && (::GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE);
+        if (control && visible != show)
             ::ShowWindow(control, show ? SW_SHOWNORMAL : SW_HIDE);
+    }
+    // The frame changes only when the caption does (each change costs the window manager a
+    // round of reconfiguring the window).
+    if (show == ((GetStyle() & WS_CAPTION) == WS_CAPTION)) {
+        if (m_tree.GetSafeHwnd())
+            LayoutControls();
+        return;
     }
     if (show)
         ModifyStyle(0, WS_CAPTION);
