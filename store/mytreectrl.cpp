@@ -1,5 +1,7 @@
 #include "store/mytreectrl.h"
 
+#include <algorithm>
+
 #include "shell/globals.h"
 #include "shell/seldlg.h"
 
@@ -59,10 +61,31 @@ HTREEITEM MyCTreeCtr::InsertItem(TVINSERTSTRUCTW* insert) {
     HookParent();
     HTREEITEM item = reinterpret_cast<HTREEITEM>(
         ControlMessage(TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(insert)));
+    if (!item)
+        return nullptr;
     HTREEITEM parent = insert->hParent;
-    if (item && parent && parent != TVI_ROOT && !m_parentsOfContainers.count(parent))
+    if (parent && parent != TVI_ROOT && !m_parentsOfContainers.count(parent))
         m_parentsOfContainers[parent] = GetParentItem(parent);
+    if (insert->item.mask & TVIF_PARAM) {
+        if (const ItemRecord* record = RecordOf(insert->item.lParam))
+            IndexId(item, record->id);
+    }
     return item;
+}
+
+void MyCTreeCtr::IndexId(HTREEITEM item, int id) {
+    if (id > 0)
+        m_itemsById[id].push_back(item);
+}
+
+void MyCTreeCtr::UnindexId(HTREEITEM item, int id) {
+    auto found = m_itemsById.find(id);
+    if (found == m_itemsById.end())
+        return;
+    auto& items = found->second;
+    items.erase(std::remove(items.begin(), items.end(), item), items.end());
+    if (items.empty())
+        m_itemsById.erase(found);
 }
 
 HTREEITEM MyCTreeCtr::InsertItem(const wchar_t* text, int image, int selectedImage,
@@ -150,8 +173,10 @@ ItemRecord* MyCTreeCtr::GetItemRecord(HTREEITEM item) const {
 
 ItemRecord* MyCTreeCtr::DetachItemRecord(HTREEITEM item) {
     ItemRecord* record = GetItemRecord(item);
-    if (record)
+    if (record) {
+        UnindexId(item, record->id);
         SetItemData(item, 0);
+    }
     return record;
 }
 
@@ -176,8 +201,11 @@ int MyCTreeCtr::GetItemId(HTREEITEM item) const {
 }
 
 void MyCTreeCtr::SetItemId(HTREEITEM item, int id) {
-    if (ItemRecord* record = GetItemRecord(item))
+    if (ItemRecord* record = GetItemRecord(item)) {
+        UnindexId(item, record->id);
         record->id = id;
+        IndexId(item, id);
+    }
 }
 
 bool MyCTreeCtr::IsItemLocal(HTREEITEM item) const {
@@ -278,8 +306,11 @@ HTREEITEM MyCTreeCtr::AddHistoryItem(const CString& text, ClipboardEntryList& fo
 void MyCTreeCtr::OnDeleteItem(NMHDR* pNMHDR, LRESULT* pResult) {
     const auto* info = reinterpret_cast<const NMTREEVIEWW*>(pNMHDR);
     m_parentsOfContainers.erase(info->itemOld.hItem);
+    ItemRecord* record = RecordOf(info->itemOld.lParam);
+    if (record)
+        UnindexId(info->itemOld.hItem, record->id);
     // Deleting the record frees its saved clipboard formats with it.
-    delete RecordOf(info->itemOld.lParam);
+    delete record;
     *pResult = 0;
 }
 
@@ -324,6 +355,7 @@ void MyCTreeCtr::OnDestroy() {
     // The control deletes its items here; the parent still hands the deletions to us.
     CTreeCtrl::OnDestroy();
     m_parentsOfContainers.clear();
+    m_itemsById.clear();
     delete m_pDragImage;
     m_pDragImage = nullptr;
 }

@@ -8,6 +8,7 @@
 #include "store/item_record.h"
 
 #include <unordered_map>
+#include <vector>
 
 class CppSQLite3DB;
 class TreeOwner;
@@ -176,4 +177,11 @@ private:
     // is given by a linear search of all items, so walking a tree of many thousand strings
     // through the control takes seconds.
     std::unordered_map<HTREEITEM, HTREEITEM> m_parentsOfContainers;
+    // The items of each row id above 0, for the same reason.
+    std::unordered_map<int, std::vector<HTREEITEM>> m_itemsById;
+    void IndexId(HTREEITEM item, int id);
+    void UnindexId(HTREEITEM item, int id);
+    // Whether the walk of FindItemById from the same arguments reaches item.
+    bool IsReachedBySearch(HTREEITEM item, bool localMode, HTREEITEM start) const;
+    HTREEITEM FindItemByWalk(int id, bool localMode, HTREEITEM start) const;
 };

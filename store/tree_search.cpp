@@ -9,6 +9,53 @@ HTREEITEM MyCTreeCtr::FindItemById(int id, bool localMode, HTREEITEM start) cons
     // 0 and the placeholders of items without row (-1, -2) are no row ids.
     if (id <= 0)
         return nullptr;
+    // The items with the id, from the index; the walk decides only between several.
+    auto indexed = m_itemsById.find(id);
+    if (indexed == m_itemsById.end())
+        return nullptr;
+    HTREEITEM found = nullptr;
+    for (HTREEITEM item : indexed->second) {
+        if (GetItemId(item) != id || !IsReachedBySearch(item, localMode, start))
+            continue;
+        if (found)
+            return FindItemByWalk(id, localMode, start);
+        found = item;
+    }
+    return found;
+}
+
+bool MyCTreeCtr::IsReachedBySearch(HTREEITEM item, bool localMode, HTREEITEM start) const {
+    // The walk enters the children of an item unless, outside local mode, it is local.
+    auto entered = [&](HTREEITEM ancestor) { return localMode || !IsItemLocal(ancestor); };
+    if (start) {
+        for (HTREEITEM up = item; up; up = GetParentItem(up)) {
+            if (up == start)
+                return up == item || entered(up);
+            if (up != item && !entered(up))
+                return false;
+        }
+        return false;
+    }
+    if (localMode && !m_bConfigTree) {
+        for (HTREEITEM top = GetRootItem(); top; top = GetNextSiblingItem(top)) {
+            if (!IsItemLocal(top))
+                continue;
+            // Below the first local top-level item, which is the local root folder.
+            for (HTREEITEM up = GetParentItem(item); up; up = GetParentItem(up)) {
+                if (up == top)
+                    return true;
+            }
+            return false;
+        }
+    }
+    for (HTREEITEM up = GetParentItem(item); up; up = GetParentItem(up)) {
+        if (!entered(up))
+            return false;
+    }
+    return true;
+}
+
+HTREEITEM MyCTreeCtr::FindItemByWalk(int id, bool localMode, HTREEITEM start) const {
     if (start)
         return FindInSubtree(start, id, localMode);
 

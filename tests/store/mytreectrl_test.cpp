@@ -252,6 +252,7 @@ TEST_F(FindItemTest, FindsTheRowOfTheAskedDatabaseOnly) {
         {9, true, nullptr, nullptr},      // local mode searches below the local root only
         {5, true, m_localRoot, m_local5}, // from the local root: its subtree only
         {9, true, m_localRoot, nullptr},  // not the common items after it
+        {7, false, m_localRoot, nullptr}, // common mode does not enter a local start either
         {1, false, nullptr, m_tree.GetNextSiblingItem(m_localRoot)},
         {0, false, nullptr, nullptr},
         {-1, true, nullptr, nullptr}, // placeholders are no rows
@@ -261,6 +262,26 @@ TEST_F(FindItemTest, FindsTheRowOfTheAskedDatabaseOnly) {
         EXPECT_EQ(m_tree.FindItemById(c.id, c.local, c.start), c.found)
             << "id " << c.id << (c.local ? " local" : " common") << (c.start ? " from item" : "");
     }
+}
+
+TEST_F(FindItemTest, FollowsIdChangesDeletionsAndTakesTheFirstOfEqualIds) {
+    m_tree.SetItemId(m_common9, 19);
+    EXPECT_EQ(m_tree.FindItemById(9, false), nullptr);
+    EXPECT_EQ(m_tree.FindItemById(19, false), m_common9);
+    delete m_tree.DetachItemRecord(m_common9);
+    EXPECT_EQ(m_tree.FindItemById(19, false), nullptr);
+    HTREEITEM common = m_tree.GetParentItem(m_common5);
+    m_tree.DeleteItem(common);
+    EXPECT_EQ(m_tree.FindItemById(5, false), nullptr);
+    EXPECT_EQ(m_tree.FindItemById(1, false), nullptr);
+
+    // As while a moved item and its copy are both in the tree: the first in tree order.
+    HTREEITEM later = m_tree.AddItem(L"later", 30, ItemType::TextString, false, false, nullptr);
+    HTREEITEM earlier = m_tree.AddItem(L"earlier", 30, ItemType::TextString, false, false,
+                                       nullptr, TVI_FIRST);
+    EXPECT_EQ(m_tree.FindItemById(30, false), earlier);
+    m_tree.DeleteItem(earlier);
+    EXPECT_EQ(m_tree.FindItemById(30, false), later);
 }
 
 TEST_F(FindItemTest, ConfigurationTreeIsSearchedWhole) {
