@@ -3,6 +3,7 @@
 // items into a bare tree view.
 #pragma once
 
+#include "bench/bench_clock.h"
 #include "framework/cstring.h"
 
 #include <vector>
@@ -10,12 +11,6 @@
 class CppSQLite3DB;
 
 constexpr int kBenchFolderSize = 100;
-
-// Milliseconds from the performance counter.
-double Now();
-double Best(const std::vector<double>& samples);
-double Median(std::vector<double> samples);
-void PumpMessages();
 
 CString FolderName(int folder);
 CString StringName(int folder, int index);

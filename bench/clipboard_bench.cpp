@@ -7,6 +7,7 @@
 //
 //   clipboard_bench            runs the benchmark
 //   clipboard_bench --put S N  (internal) puts format set S with N bytes and exits
+#include "bench/bench_clock.h"
 #include "engine/clipboard.h"
 
 #include <algorithm>
@@ -18,24 +19,6 @@
 namespace {
 
 constexpr int kRounds = 5; // each figure is the best of this many runs
-
-double Now() {
-    static const double frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / frequency;
-}
-
-template <typename Body> double BestOf(Body body) {
-    double best = 1e300;
-    for (int round = 0; round < kRounds; ++round)
-        best = std::min(best, body());
-    return best;
-}
 
 struct Part {
     UINT format;
@@ -167,21 +150,21 @@ void Run(int set, size_t total, bool foreign) {
     };
 
     std::vector<char> source(bytes, 1), target(bytes, 0);
-    const double floor = BestOf([&] {
+    const double floor = BestOf(kRounds, [&] {
         const double start = Now();
         memcpy(target.data(), source.data(), bytes);
         return Now() - start;
     });
-    const double fetch = BestOf([&] {
+    const double fetch = BestOf(kRounds, [&] {
         refill();
         return FetchOnly();
     });
-    const double put = BestOf([&] {
+    const double put = BestOf(kRounds, [&] {
         const double start = Now();
         Put(parts);
         return Now() - start;
     });
-    const double wait = BestOf([] {
+    const double wait = BestOf(kRounds, [] {
         const double start = Now();
         Sleep(5);
         return Now() - start;

@@ -5,6 +5,7 @@
 // rich-edit variant runs on a control without word wrap (a 1 x 1 pixel control that wraps
 // spends its time laying out lines) for the two smaller sizes. Prints the figures; it judges
 // nothing.
+#include "bench/bench_clock.h"
 #include "engine/value_macros.h"
 #include "shell/seldlg.h"
 #include "store/item_record.h"
@@ -21,24 +22,6 @@
 namespace {
 
 constexpr int kRounds = 3; // each figure is the best of this many runs
-
-double Now() {
-    static const double frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / frequency;
-}
-
-template <typename Body> double BestOf(int rounds, Body body) {
-    double best = 1e300;
-    for (int round = 0; round < rounds; ++round)
-        best = std::min(best, body());
-    return best;
-}
 
 // About size characters of words and line breaks with a stray percent sign now and then, with
 // count macros spread evenly: one dictionary macro to three environment macros, short enough
