@@ -27,6 +27,10 @@ CString AfxGetAppName() {
 int VbMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
     CString title = (caption && *caption) ? CString(caption) : AfxGetAppName();
     CString body(text);
+    // A hidden owner would be activated when the box closes, and the keyboard would stay with
+    // that invisible window: such a box has no owner.
+    if (owner && !IsWindowVisible(owner))
+        owner = nullptr;
     if (Handler())
         return Handler()(owner, body, title, type);
     return MessageBoxW(owner, body, title, type);

@@ -2,6 +2,7 @@
 #include "engine/action_macros.h"
 #include "engine/value_macros.h"
 #include "macro_fixture.h"
+#include "test_files.h"
 
 #include <richedit.h>
 
@@ -186,27 +187,20 @@ TEST(OpenMacroTest, FieldsTrimmedAndWindowModeRead) {
 }
 
 TEST(OpenMacroTest, RunsTheProgramWithParametersInTheWorkingFolder) {
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    CString folder;
-    folder.Format(L"%svb_open_macro_%lu", temp, GetCurrentProcessId());
-    CreateDirectoryW(folder, nullptr);
-    const CString marker = folder + L"\\opened.txt";
-    DeleteFileW(marker);
+    TestFolder folder;
+    const CString working = folder.Path().Left(folder.Path().GetLength() - 1);
+    const CString marker = folder.File(L"opened.txt");
 
     const HINSTANCE result =
-        ExecuteOpenMacro(L" cmd.exe |  | /c echo opened> opened.txt | 0 | " + folder + L" ");
+        ExecuteOpenMacro(L" cmd.exe |  | /c echo opened> opened.txt | 0 | " + working + L" ");
     EXPECT_GT(reinterpret_cast<INT_PTR>(result), 32);
     const DWORD start = GetTickCount();
-    while (GetFileAttributesW(marker) == INVALID_FILE_ATTRIBUTES && GetTickCount() - start < 15000)
+    while (!PathExists(marker) && GetTickCount() - start < 15000)
         Sleep(50);
-    EXPECT_NE(GetFileAttributesW(marker), INVALID_FILE_ATTRIBUTES)
-        << "the file appears in the working folder";
-    for (int i = 0;
-         i < 100 && !DeleteFileW(marker) && GetFileAttributesW(marker) != INVALID_FILE_ATTRIBUTES;
-         ++i)
+    EXPECT_TRUE(PathExists(marker)) << "the file appears in the working folder";
+    // cmd may still hold the file for a moment.
+    for (int i = 0; i < 100 && !DeleteFileW(marker) && PathExists(marker); ++i)
         Sleep(50);
-    RemoveDirectoryW(folder);
 }
 
 TEST(OpenMacroTest, TrimBlanksRemovesOnlySpaces) {

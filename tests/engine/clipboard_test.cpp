@@ -71,14 +71,7 @@ private:
 class ReleasingWindow {
 public:
     explicit ReleasingWindow(HANDLE releaseEvent) {
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"VbClipTestReleaser";
-        RegisterClassW(&wc);
-        m_hWnd = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                 wc.hInstance, nullptr);
-        SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(releaseEvent));
+        m_hWnd = cliptest::CreateTestWindow(L"VbClipTestReleaser", Proc, releaseEvent);
     }
     ~ReleasingWindow() { DestroyWindow(m_hWnd); }
     HWND Get() const { return m_hWnd; }

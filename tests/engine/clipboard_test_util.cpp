@@ -76,6 +76,19 @@ void Empty() {
     }
 }
 
+HWND CreateTestWindow(const wchar_t* className, WNDPROC proc, const void* userData, HWND parent) {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = className;
+    RegisterClassW(&wc);
+    HWND window =
+        CreateWindowExW(0, className, L"", 0, 0, 0, 0, 0, parent, nullptr, wc.hInstance, nullptr);
+    if (window)
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(userData));
+    return window;
+}
+
 COLORREF Pixel(int x, int y) {
     return RGB(40 * x + 10, 60 * y + 20, 200 - 30 * x);
 }

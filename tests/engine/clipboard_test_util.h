@@ -33,6 +33,11 @@ void Empty();
 std::string MakeDib(int width, int height);
 COLORREF Pixel(int x, int y);
 
+// A hidden window of a class of its own with this procedure, message-only unless another parent
+// is given; userData goes into its GWLP_USERDATA.
+HWND CreateTestWindow(const wchar_t* className, WNDPROC proc, const void* userData,
+                      HWND parent = HWND_MESSAGE);
+
 // Runs the clipboard tests on an empty clipboard, without a selection dialog.
 class ClipboardTest : public testing::Test {
 protected:

@@ -195,14 +195,7 @@ public:
     enum class Mode { Listener, Viewer };
 
     explicit ClipboardWatcher(Mode mode) : m_mode(mode) {
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"VbHistoryTestWatcher";
-        RegisterClassW(&wc);
-        m_hwnd = CreateWindowExW(0, wc.lpszClassName, L"watcher", WS_OVERLAPPED, 0, 0, 10, 10,
-                                 nullptr, nullptr, wc.hInstance, nullptr);
-        SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        m_hwnd = cliptest::CreateTestWindow(L"VbHistoryTestWatcher", Proc, this, nullptr);
         if (mode == Mode::Listener)
             AddClipboardFormatListener(m_hwnd);
         else

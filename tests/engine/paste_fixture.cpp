@@ -15,114 +15,10 @@ namespace {
 constexpr DWORD kDeadlineMs = 15000;
 constexpr DWORD kPollMs = 20;
 
-struct WindowOfProcess {
-    DWORD pid;
-    HWND found;
-};
-
-BOOL CALLBACK FindVisibleTopWindow(HWND hwnd, LPARAM lParam) {
-    auto* search = reinterpret_cast<WindowOfProcess*>(lParam);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    if (pid == search->pid && IsWindowVisible(hwnd) && !GetWindow(hwnd, GW_OWNER)) {
-        search->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-BOOL CALLBACK FindDialogBox(HWND hwnd, LPARAM lParam) {
-    auto* search = reinterpret_cast<WindowOfProcess*>(lParam);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    wchar_t name[16] = {};
-    GetClassNameW(hwnd, name, 16);
-    if (pid == search->pid && IsWindowVisible(hwnd) && wcscmp(name, L"#32770") == 0) {
-        search->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 } // namespace
 
 std::string UnicodeBytes(const wchar_t* text) {
     return std::string(reinterpret_cast<const char*>(text), (wcslen(text) + 1) * sizeof(wchar_t));
-}
-
-// ---- Notepad ----
-
-Notepad::~Notepad() {
-    if (m_process.hProcess) {
-        TerminateProcess(m_process.hProcess, 0);
-        WaitForSingleObject(m_process.hProcess, kDeadlineMs);
-        CloseHandle(m_process.hProcess);
-        CloseHandle(m_process.hThread);
-    }
-}
-
-bool Notepad::Start() {
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    wchar_t command[] = L"notepad.exe";
-    if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &m_process)) {
-        m_problem = L"notepad did not start";
-        return false;
-    }
-    WaitForInputIdle(m_process.hProcess, kDeadlineMs);
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < kDeadlineMs) {
-        WindowOfProcess search = {m_process.dwProcessId, nullptr};
-        EnumWindows(FindVisibleTopWindow, reinterpret_cast<LPARAM>(&search));
-        if (search.found) {
-            m_main = search.found;
-            m_edit = FindWindowExW(m_main, nullptr, L"Edit", nullptr);
-            if (m_edit)
-                return true;
-        }
-        Sleep(kPollMs);
-    }
-    m_problem = L"notepad's window did not appear";
-    return false;
-}
-
-bool Notepad::Focus() {
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < kDeadlineMs) {
-        SetForegroundWindow(m_main);
-        GUITHREADINFO info = {};
-        info.cbSize = sizeof(info);
-        if (GetForegroundWindow() == m_main && GetGUIThreadInfo(m_process.dwThreadId, &info) &&
-            info.hwndFocus == m_edit)
-            return true;
-        Sleep(kPollMs);
-    }
-    return false;
-}
-
-void Notepad::Clear() {
-    DWORD_PTR result = 0;
-    SendMessageTimeoutW(m_edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""), SMTO_ABORTIFHUNG,
-                        2000, &result);
-}
-
-CString Notepad::Text() const {
-    wchar_t buffer[2048] = {};
-    DWORD_PTR result = 0;
-    SendMessageTimeoutW(m_edit, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(buffer),
-                        SMTO_ABORTIFHUNG, 2000, &result);
-    return buffer;
-}
-
-std::wstring Notepad::WaitForText(const CString& expected) const {
-    const DWORD start = GetTickCount();
-    CString text = Text();
-    while (text != expected && GetTickCount() - start < kDeadlineMs) {
-        Sleep(kPollMs);
-        text = Text();
-    }
-    return text.str();
 }
 
 // ---- ClipboardHolder ----
@@ -159,10 +55,13 @@ void ClipboardHolder::Release() {
 DialogCanceller::DialogCanceller() {
     m_thread = std::thread([this] {
         while (!m_stop) {
-            WindowOfProcess search = {GetCurrentProcessId(), nullptr};
-            EnumWindows(FindDialogBox, reinterpret_cast<LPARAM>(&search));
-            if (search.found) {
-                PostMessageW(search.found, WM_COMMAND, IDCANCEL, 0);
+            const HWND box = FindVisibleTopWindow(GetCurrentProcessId(), [](HWND hwnd) {
+                wchar_t name[16] = {};
+                GetClassNameW(hwnd, name, 16);
+                return wcscmp(name, L"#32770") == 0;
+            });
+            if (box) {
+                PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
                 ++m_cancelled;
                 Sleep(200);
             }
@@ -213,19 +112,10 @@ LRESULT CALLBACK ClipboardRecorder::WindowProc(HWND hwnd, UINT message, WPARAM w
 }
 
 void ClipboardRecorder::Run() {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = WindowProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"VbPasteTestRecorder";
-    RegisterClassW(&wc);
-    HWND window = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  wc.hInstance, nullptr);
-    if (window) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        if (!AddClipboardFormatListener(window)) {
-            DestroyWindow(window);
-            window = nullptr;
-        }
+    HWND window = cliptest::CreateTestWindow(L"VbPasteTestRecorder", WindowProc, this);
+    if (window && !AddClipboardFormatListener(window)) {
+        DestroyWindow(window);
+        window = nullptr;
     }
     m_window = window;
     m_ready = true;
@@ -276,27 +166,11 @@ std::vector<ClipboardRecorder::State> ClipboardRecorder::States() {
 
 // ---- PasteDialogTest ----
 
-TempFolder* PasteDialogTest::s_root = nullptr;
-
-void PasteDialogTest::SetupTestPaths() {
-    SetupPathsFrom(s_root->File(L"Program\\verbantine.exe"), L"", s_root->File(L"Roaming\\"),
-                   s_root->File(L"Local\\"));
-}
-
 void PasteDialogTest::SetUp() {
-    s_root = &m_root;
-    CreateDirectoryW(m_root.File(L"Program"), nullptr);
-    m_counterKey.Format(L"Harrowind\\VerbantinePasteTest-%lu", GetCurrentProcessId());
-    SetStartCounterKey(m_counterKey);
-    SetSetupPathsOverride(SetupTestPaths);
-    SetMessageBoxHandler([this](HWND, const CString& text, const CString&, UINT) {
-        m_boxes.push_back(text);
-        return IDOK;
-    });
+    SelDlgBareFixture::SetUp();
     m_cfTest = RegisterClipboardFormatW(L"Verbantine Paste Test Format");
 
-    m_dlg = std::make_unique<CSelDlg>();
-    ASSERT_TRUE(m_dlg->Create(IDD_SELDLG, nullptr));
+    ASSERT_NO_FATAL_FAILURE(StartDialog());
     ASSERT_EQ(g_pSelDlg, m_dlg.get());
     ASSERT_TRUE(m_dlg->m_richEdit.GetRichEditCtrl().GetSafeHwnd());
 
@@ -323,19 +197,12 @@ void PasteDialogTest::SetUp() {
 }
 
 void PasteDialogTest::TearDown() {
-    if (m_dlg) {
-        m_dlg->DestroyWindow();
-        m_dlg.reset();
-    }
+    StopDialog();
     g_pSelDlg = nullptr;
     g_hLastPastedItem = nullptr;
     g_dbCommon.Close();
     cliptest::Empty();
-    SetMessageBoxHandler(nullptr);
-    SetSetupPathsOverride(nullptr);
-    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\" + m_counterKey);
-    SetStartCounterKey(nullptr);
-    s_root = nullptr;
+    SelDlgBareFixture::TearDown();
 }
 
 HTREEITEM PasteDialogTest::AddString(ItemType type, const CString& data, const wchar_t* name) {

@@ -1,11 +1,12 @@
 // A hidden String Selection dialog box with folders, registry key and strings of the test's
-// own, a notepad to paste into, and plain Win32 helpers around the clipboard.
+// own, a notepad to paste into (notepad.h), and plain Win32 helpers around the clipboard.
 #pragma once
 
 #include "clipboard_test_util.h"
 #include "framework/cstring.h"
+#include "notepad.h"
 #include "shell/seldlg.h"
-#include "shell/temp_folder.h"
+#include "shell/seldlg_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,28 +23,6 @@ using cliptest::FormatBytes;
 
 // The bytes of a text as CF_UNICODETEXT carries them (with the terminating zero).
 std::string UnicodeBytes(const wchar_t* text);
-
-// A notepad started for the test and ended with it.
-class Notepad {
-public:
-    ~Notepad();
-    bool Start();
-    const std::wstring& Problem() const { return m_problem; }
-    HWND Main() const { return m_main; }
-    HWND Edit() const { return m_edit; }
-    // Brings notepad to the front until its edit has the keyboard focus.
-    bool Focus();
-    void Clear();
-    CString Text() const;
-    // Polls the text until it equals expected or the deadline passes; returns the last text.
-    std::wstring WaitForText(const CString& expected) const;
-
-private:
-    PROCESS_INFORMATION m_process = {};
-    HWND m_main = nullptr;
-    HWND m_edit = nullptr;
-    std::wstring m_problem;
-};
 
 // Keeps the clipboard open from another thread until Release (or the end of the object).
 class ClipboardHolder {
@@ -102,7 +81,7 @@ private:
 
 // The selection dialog, created hidden and modeless with its whole initialisation, and a
 // database of strings that its tree shows at the top level.
-class PasteDialogTest : public testing::Test {
+class PasteDialogTest : public SelDlgBareFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -122,15 +101,8 @@ protected:
     void ExpectUserClipboard(const char* when);
 
     UINT m_cfTest = 0;
-    std::vector<CString> m_boxes;
 
 private:
-    static void SetupTestPaths();
-    static TempFolder* s_root;
-
-    TempFolder m_root;
-    CString m_counterKey;
-    std::unique_ptr<CSelDlg> m_dlg;
     int m_nextPos = 1;
 };
 

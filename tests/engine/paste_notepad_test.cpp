@@ -15,7 +15,6 @@ namespace {
 
 using pastetest::ClipboardRecorder;
 using pastetest::DialogCanceller;
-using pastetest::Notepad;
 using pastetest::UnicodeBytes;
 
 bool Contains(const std::vector<UINT>& formats, UINT format) {
@@ -240,14 +239,7 @@ TEST_F(PasteNotepadTest, TheTargetIsNotActivatedWhileTheDialogIsNotInFront) {
 class NestedPaster {
 public:
     NestedPaster(CSelDlg& dlg, HTREEITEM item) : m_dlg(dlg), m_item(item) {
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"VbNestedPaster";
-        RegisterClassW(&wc);
-        m_window = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                   wc.hInstance, nullptr);
-        SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        m_window = cliptest::CreateTestWindow(L"VbNestedPaster", Proc, this);
     }
     ~NestedPaster() { DestroyWindow(m_window); }
     void Post() { PostMessageW(m_window, WM_APP, 0, 0); }

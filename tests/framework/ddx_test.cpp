@@ -70,9 +70,9 @@ protected:
     // Expects a refused exchange: one box with the message, the control focused with its
     // text selected.
     void ExpectRefused(int id, const wchar_t* message) {
-        ASSERT_EQ(m_boxes.boxes.size(), 1u);
-        EXPECT_EQ(m_boxes.boxes[0].text, message);
-        EXPECT_EQ(m_boxes.boxes[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+        ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+        EXPECT_EQ(m_boxes.Boxes()[0].text, message);
+        EXPECT_EQ(m_boxes.Boxes()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
         EXPECT_EQ(GetFocus(), m_dlg.GetDlgItem(id));
         DWORD start = 1, end = 0;
         m_dlg.SendDlgItemMessage(id, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
@@ -115,14 +115,14 @@ TEST_F(DdxTest, IntegersAreParsedWholeAndRangeCheckedBeforeTheMemberIsWritten) {
     };
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "text \"" << CString(c.text).ToUtf8() << "\"");
-        m_boxes.boxes.clear();
+        m_boxes.Clear();
         ::SetFocus(m_dlg.GetDlgItem(IDOK));
         SetText(IDC_TEST_INT, c.text);
         m_dlg.m_int = 555;
         EXPECT_EQ(m_dlg.UpdateData(TRUE) != FALSE, c.accepted);
         if (c.accepted) {
             EXPECT_EQ(m_dlg.m_int, c.value);
-            EXPECT_TRUE(m_boxes.boxes.empty());
+            EXPECT_TRUE(m_boxes.Boxes().empty());
         } else {
             EXPECT_EQ(m_dlg.m_int, 555);
             ExpectRefused(IDC_TEST_INT, c.message);
@@ -138,7 +138,7 @@ TEST_F(DdxTest, UnsignedIntegersRefuseNegativesAndOverflow) {
     };
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "text \"" << CString(c.text).ToUtf8() << "\"");
-        m_boxes.boxes.clear();
+        m_boxes.Clear();
         SetText(IDC_TEST_UINT, c.text);
         m_dlg.m_uint = 557;
         EXPECT_EQ(m_dlg.UpdateData(TRUE) != FALSE, c.accepted);
@@ -164,17 +164,17 @@ TEST_F(DdxTest, FirstFailureStopsTheExchange) {
     ExpectRefused(IDC_TEST_INT, kIntMessage);
 
     // OK keeps the dialog open while its data is refused.
-    m_boxes.boxes.clear();
+    m_boxes.Clear();
     m_dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                       reinterpret_cast<LPARAM>(m_dlg.GetDlgItem(IDOK)));
     EXPECT_TRUE(m_dlg.IsWindowVisible());
-    EXPECT_EQ(m_boxes.boxes.size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes().size(), 1u);
 }
 
 TEST_F(DdxTest, MissingControlFailsWithoutABox) {
     m_dlg.m_exchangeMissing = true;
     EXPECT_FALSE(m_dlg.UpdateData(TRUE));
-    EXPECT_TRUE(m_boxes.boxes.empty());
+    EXPECT_TRUE(m_boxes.Boxes().empty());
     EXPECT_EQ(m_dlg.m_int, 555);
 }
 

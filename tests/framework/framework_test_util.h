@@ -1,10 +1,9 @@
 // Helpers of the framework tests: pumping with a deadline and recording message boxes.
 #pragma once
 
-#include "framework/msgbox.h"
+#include "message_boxes.h"
 
 #include <functional>
-#include <vector>
 
 // Pumps this thread's messages until the condition holds or the deadline passes.
 inline bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 5000) {
@@ -21,27 +20,3 @@ inline bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 
     }
     return true;
 }
-
-// Records every message box while it lives and answers it with IDOK.
-class MessageBoxRecorder {
-public:
-    struct Box {
-        CString text;
-        UINT type;
-    };
-    MessageBoxRecorder() {
-        m_previous =
-            SetMessageBoxHandler([this](HWND, const CString& text, const CString&, UINT type) {
-                boxes.push_back({text, type});
-                return IDOK;
-            });
-    }
-    ~MessageBoxRecorder() { SetMessageBoxHandler(std::move(m_previous)); }
-    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
-    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
-
-    std::vector<Box> boxes;
-
-private:
-    MessageBoxHandler m_previous;
-};

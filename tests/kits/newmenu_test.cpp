@@ -1,5 +1,6 @@
 #include "kits/newmenu.h"
 #include "kits/newmenu_test_ids.h"
+#include "menu_bitmaps.h"
 
 #include <gtest/gtest.h>
 
@@ -36,30 +37,6 @@ HICON MakeIcon(DWORD left) {
     return icon;
 }
 
-std::vector<DWORD> BitmapPixels(HBITMAP bitmap) {
-    BITMAP bm = {};
-    GetObjectW(bitmap, sizeof(bm), &bm);
-    std::vector<DWORD> pixels(static_cast<size_t>(bm.bmWidth) * bm.bmHeight);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = bm.bmWidth;
-    bi.bmiHeader.biHeight = -bm.bmHeight;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    HDC dc = GetDC(nullptr);
-    GetDIBits(dc, bitmap, 0, bm.bmHeight, pixels.data(), &bi, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, dc);
-    return pixels;
-}
-
-HBITMAP ItemBitmap(HMENU menu, UINT item, BOOL byPosition) {
-    MENUITEMINFOW info = {};
-    info.cbSize = sizeof(info);
-    info.fMask = MIIM_BITMAP;
-    GetMenuItemInfoW(menu, item, byPosition, &info);
-    return info.hbmpItem;
-}
-
 CString ItemText(HMENU menu, UINT id) {
     wchar_t text[128] = {};
     GetMenuStringW(menu, id, text, 128, MF_BYCOMMAND);
@@ -90,8 +67,8 @@ TEST_F(NewMenuTest, IconsAreOwnCopiesWithTheMaskAsAlpha) {
     ASSERT_TRUE(menu.AppendMenu(MF_STRING, 118, L"No icon", -1));
     ASSERT_TRUE(menu.AppendMenu(MF_STRING, 119, L"Last list", 1));
     EXPECT_EQ(GetMenuItemCount(menu), 5);
-    EXPECT_EQ(ItemBitmap(menu, 118, FALSE), nullptr);
-    ASSERT_NE(ItemBitmap(menu, 119, FALSE), nullptr) << "an index alone uses the last list";
+    EXPECT_EQ(MenuItemBitmap(menu, 118, FALSE), nullptr);
+    ASSERT_NE(MenuItemBitmap(menu, 119, FALSE), nullptr) << "an index alone uses the last list";
 
     m_images.DeleteImageList(); // the menu keeps its own copies
     struct Case {
@@ -99,7 +76,7 @@ TEST_F(NewMenuTest, IconsAreOwnCopiesWithTheMaskAsAlpha) {
         DWORD left;
     } cases[] = {{7000, 0xFFFF0000}, {7001, 0xFF0000FF}, {119, 0xFF0000FF}};
     for (const Case& c : cases) {
-        HBITMAP bitmap = ItemBitmap(menu, c.id, FALSE);
+        HBITMAP bitmap = MenuItemBitmap(menu, c.id, FALSE);
         ASSERT_NE(bitmap, nullptr) << c.id;
         BITMAP bm = {};
         ASSERT_EQ(GetObjectW(bitmap, sizeof(bm), &bm), static_cast<int>(sizeof(bm)));
@@ -170,15 +147,15 @@ TEST_F(NewMenuTest, ItemsAreChangedByCommandAlsoInSubmenus) {
     ASSERT_TRUE(top.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(folder.m_hMenu), L"Folder"));
 
     // Text alone keeps the icon; text with an index replaces it; -1 takes it away.
-    HBITMAP icon = ItemBitmap(top, 7000, FALSE);
+    HBITMAP icon = MenuItemBitmap(top, 7000, FALSE);
     ASSERT_NE(icon, nullptr);
     EXPECT_TRUE(top.SetMenuText(7000, L"One\tEnter"));
     EXPECT_EQ(ItemText(top, 7000), L"One\tEnter");
-    EXPECT_EQ(ItemBitmap(top, 7000, FALSE), icon);
+    EXPECT_EQ(MenuItemBitmap(top, 7000, FALSE), icon);
     EXPECT_TRUE(top.SetMenuText(7001, L"Two!", m_images, 1));
-    EXPECT_EQ(BitmapPixels(ItemBitmap(top, 7001, FALSE))[2], 0xFF0000FFu);
+    EXPECT_EQ(BitmapPixels(MenuItemBitmap(top, 7001, FALSE))[2], 0xFF0000FFu);
     EXPECT_TRUE(top.SetMenuText(7001, L"Two!", nullptr, -1));
-    EXPECT_EQ(ItemBitmap(top, 7001, FALSE), nullptr);
+    EXPECT_EQ(MenuItemBitmap(top, 7001, FALSE), nullptr);
     EXPECT_TRUE(top.SetMenuText(32878, L"Mark &Bold"));
     EXPECT_EQ(ItemText(folder, 32878), L"Mark &Bold");
     EXPECT_FALSE(top.SetMenuText(4242, L"none"));
@@ -188,7 +165,7 @@ TEST_F(NewMenuTest, ItemsAreChangedByCommandAlsoInSubmenus) {
                                reinterpret_cast<UINT_PTR>(history.m_hMenu), L"History", m_images,
                                1));
     EXPECT_EQ(GetSubMenu(top, 0), history.m_hMenu);
-    EXPECT_NE(ItemBitmap(top, 0, TRUE), nullptr);
+    EXPECT_NE(MenuItemBitmap(top, 0, TRUE), nullptr);
     EXPECT_EQ(GetMenuItemCount(top), 4);
 
     // Removing the popup's entry leaves the popup to its owner.

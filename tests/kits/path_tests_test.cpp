@@ -1,5 +1,5 @@
 #include "store/path_tests.h"
-#include "kits_test_files.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -7,23 +7,23 @@
 #include <vector>
 
 TEST(CanWriteToTest, ExistingFileIsOpenedWithoutTruncating) {
-    KitsTempDir dir;
+    TestFolder dir;
     CString path = dir.File(L"a.db");
-    WriteBytes(path, "content");
+    WriteFileBytes(path, "content");
     EXPECT_TRUE(CanWriteTo(path));
-    EXPECT_EQ(ReadBytes(path), "content");
+    EXPECT_EQ(ReadFileBytes(path), "content");
 }
 
 TEST(CanWriteToTest, MissingFileIsCreatedEmptyAndStays) {
-    KitsTempDir dir;
+    TestFolder dir;
     CString path = dir.File(L"Verbantine Backup 06.15.21 13.45.30.zip");
     EXPECT_TRUE(CanWriteTo(path));
     ASSERT_TRUE(PathExists(path));
-    EXPECT_EQ(ReadBytes(path), "");
+    EXPECT_EQ(ReadFileBytes(path), "");
 }
 
 TEST(CanWriteToTest, MissingFolders) {
-    KitsTempDir dir;
+    TestFolder dir;
     EXPECT_FALSE(CanWriteTo(dir.File(L"Backup\\")));
     EXPECT_FALSE(PathExists(dir.File(L"Backup")));
     EXPECT_FALSE(CanWriteTo(dir.File(L"Backup\\a.zip")));
@@ -32,9 +32,9 @@ TEST(CanWriteToTest, MissingFolders) {
 }
 
 TEST(CanWriteToTest, FileHeldOpenWithoutWriteSharing) {
-    KitsTempDir dir;
+    TestFolder dir;
     CString path = dir.File(L"a.db");
-    WriteBytes(path, "content");
+    WriteFileBytes(path, "content");
     for (DWORD share : {DWORD(0), DWORD(FILE_SHARE_READ)}) {
         SCOPED_TRACE(share);
         HANDLE h = CreateFileW(path, GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -52,7 +52,7 @@ TEST(CanWriteToTest, FileHeldOpenWithoutWriteSharing) {
 }
 
 TEST(CanWriteToTest, ExistingFolderLeavesNothingBehind) {
-    KitsTempDir dir;
+    TestFolder dir;
     CString folder = dir.File(L"Backup");
     ASSERT_TRUE(CreateDirectoryW(folder, nullptr));
     EXPECT_TRUE(CanWriteTo(folder));

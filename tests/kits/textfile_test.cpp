@@ -1,5 +1,5 @@
 #include "kits/textfile.h"
-#include "kits_test_files.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -104,10 +104,10 @@ TEST(TextFileReadTest, EncodingsAndLineEnds) {
          CTextFileRead::Utf16Le,
          {L"ab", L"\xFFFD"}},
     };
-    KitsTempDir dir;
+    TestFolder dir;
     for (const EncodingCase& c : cases) {
         CString path = dir.File(L"case.txt");
-        WriteBytes(path, c.bytes);
+        WriteFileBytes(path, c.bytes);
         for (size_t size : kBufferSizes) {
             SCOPED_TRACE(std::string(c.name) + ", buffer " + std::to_string(size));
             CTextFileRead::Encoding encoding;
@@ -131,7 +131,7 @@ TEST(TextFileReadTest, CharactersSplitAcrossBuffers) {
         expected.push_back(line);
         text += line + ends[i % 3];
     }
-    KitsTempDir dir;
+    TestFolder dir;
     const struct {
         const char* name;
         std::string bytes;
@@ -141,7 +141,7 @@ TEST(TextFileReadTest, CharactersSplitAcrossBuffers) {
         {"UTF-16 BE", "\xFE\xFF" + Utf16Bytes(text, true)},
     };
     for (const auto& f : files) {
-        WriteBytes(dir.File(L"split.txt"), f.bytes);
+        WriteFileBytes(dir.File(L"split.txt"), f.bytes);
         for (size_t size = 1; size <= 13; ++size) {
             SCOPED_TRACE(std::string(f.name) + ", buffer " + std::to_string(size));
             EXPECT_EQ(ReadAll(dir.File(L"split.txt"), size), expected);
@@ -152,13 +152,13 @@ TEST(TextFileReadTest, CharactersSplitAcrossBuffers) {
 TEST(TextFileReadTest, AnsiIsTheSystemCodePage) {
     if (GetACP() != 1252)
         GTEST_SKIP() << "expects the Western European code page";
-    KitsTempDir dir;
-    WriteBytes(dir.File(L"ansi.txt"), "caf\xE9 \x80\xC3\xA4");
+    TestFolder dir;
+    WriteFileBytes(dir.File(L"ansi.txt"), "caf\xE9 \x80\xC3\xA4");
     EXPECT_EQ(ReadAll(dir.File(L"ansi.txt"), 1 << 20), Lines{L"caf\x00E9 \x20AC\x00C3\x00A4"});
 }
 
 TEST(TextFileReadTest, MissingFile) {
-    KitsTempDir dir;
+    TestFolder dir;
     CTextFileRead file(dir.File(L"missing.txt"));
     EXPECT_FALSE(file.IsOpen());
     CString line;
@@ -166,7 +166,7 @@ TEST(TextFileReadTest, MissingFile) {
 }
 
 TEST(TextFileWriteTest, WritesUtf8WithBomAndCrLf) {
-    KitsTempDir dir;
+    TestFolder dir;
     CString path = dir.File(L"out.txt");
     CTextFileWrite file(path);
     ASSERT_TRUE(file.IsOpen());
@@ -179,10 +179,10 @@ TEST(TextFileWriteTest, WritesUtf8WithBomAndCrLf) {
     file.Write(CString(L"il"));
     EXPECT_TRUE(file.Close());
     EXPECT_FALSE(file.IsOpen());
-    EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBF"
-                               "Zo\xC3\xAB\r\n"
-                               "\xE2\x82\xAC\xF0\x9D\x84\x9E\r\n"
-                               "tail");
+    EXPECT_EQ(ReadFileBytes(path), "\xEF\xBB\xBF"
+                                   "Zo\xC3\xAB\r\n"
+                                   "\xE2\x82\xAC\xF0\x9D\x84\x9E\r\n"
+                                   "tail");
     CTextFileRead::Encoding encoding;
     EXPECT_EQ(ReadAll(path, 1 << 20, &encoding),
               (Lines{L"Zo\x00EB", L"\x20AC\xD834\xDD1E", L"tail"}));
@@ -190,19 +190,19 @@ TEST(TextFileWriteTest, WritesUtf8WithBomAndCrLf) {
 }
 
 TEST(TextFileWriteTest, DestructionEndsTheFileAndReplacesAnOldOne) {
-    KitsTempDir dir;
+    TestFolder dir;
     CString path = dir.File(L"out.txt");
-    WriteBytes(path, std::string(100000, 'o'));
+    WriteFileBytes(path, std::string(100000, 'o'));
     {
         CTextFileWrite file(path);
         file.Write(L"new");
         file.WriteEndl();
     }
-    EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBFnew\r\n");
+    EXPECT_EQ(ReadFileBytes(path), "\xEF\xBB\xBFnew\r\n");
 }
 
 TEST(TextFileWriteTest, UnwritablePath) {
-    KitsTempDir dir;
+    TestFolder dir;
     CTextFileWrite file(dir.File(L"no such folder\\out.txt"));
     EXPECT_FALSE(file.IsOpen());
     file.Write(L"text");
@@ -213,7 +213,7 @@ TEST(TextFileWriteTest, UnwritablePath) {
 
 // Many MB through the writer's and the reader's buffers; every line must come back.
 TEST(TextFileTest, LargeFileRoundTrip) {
-    KitsTempDir dir;
+    TestFolder dir;
     CString path = dir.File(L"large.txt");
     const int count = 200000;
     size_t size = 3;
@@ -228,7 +228,7 @@ TEST(TextFileTest, LargeFileRoundTrip) {
         }
     }
     ASSERT_GT(size, 8u << 20);
-    EXPECT_EQ(ReadBytes(path).size(), size);
+    EXPECT_EQ(ReadFileBytes(path).size(), size);
     CTextFileRead file(path);
     CString line;
     int i = 0;

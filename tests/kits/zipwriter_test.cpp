@@ -1,5 +1,5 @@
 #include "kits/zipwriter.h"
-#include "kits_test_files.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -52,53 +52,30 @@ struct HandleCloser {
 };
 using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 
-// The folder for archives that kits_zip_check reads afterwards, or a temporary one.
-class ZipCheckDir {
-public:
-    ZipCheckDir() {
-        wchar_t value[MAX_PATH] = {};
-        if (GetEnvironmentVariableW(L"VB_ZIP_CHECK_DIR", value, MAX_PATH) > 0) {
-            m_path = value;
-            m_path.Replace(L'/', L'\\');
-            RemoveTree(m_path);
-            CreateDirectoryW(m_path, nullptr);
-            m_path += L'\\';
-        } else {
-            m_temp = std::make_unique<KitsTempDir>();
-            m_path = m_temp->Path();
-        }
-        CreateDirectoryW(m_path + L"src", nullptr);
-    }
-    const CString& Path() const { return m_path; }
-
-private:
-    std::unique_ptr<KitsTempDir> m_temp;
-    CString m_path;
-};
-
 } // namespace
 
 // Writes archive.zip and manifest.txt (entry, source file, expected time stamp per line, in
 // archive order); kits_zip_check tests the archive with unzip and compares every entry with
 // its source.
 TEST(ZipWriterTest, WritesArchiveForTheExternalCheck) {
-    ZipCheckDir dir;
-    const CString src = dir.Path() + L"src\\";
+    // In the folder that kits_zip_check reads afterwards, or in a temporary one.
+    const std::unique_ptr<TestFolder> dir = FolderForLaterCheck(L"VB_ZIP_CHECK_DIR");
+    const CString src = dir->Folder(L"src");
     std::string manifest;
     auto expect = [&](const CString& entry, const CString& source, const char* stamp) {
         manifest += entry.ToUtf8() + "\tsrc/" + source.ToUtf8() + "\t" + stamp + "\n";
     };
 
-    WriteBytes(src + L"empty.bin", "");
+    WriteFileBytes(src + L"empty.bin", "");
     std::string big = RandomBytes(2500000, 12345);
     for (int i = 0; big.size() < 5000000; ++i)
         big += "line " + std::to_string(i % 1000) + " of compressible text\r\n";
-    WriteBytes(src + L"big.bin", big);
+    WriteFileBytes(src + L"big.bin", big);
     const CString unicodeName =
         L"Zo\x00EB Gr\x00FC\x00DF\x0065 \x20AC \x65E5\x672C \xD83D\xDE00.cfg";
-    WriteBytes(src + unicodeName, "[main]\r\nkey=value\r\n");
+    WriteFileBytes(src + unicodeName, "[main]\r\nkey=value\r\n");
     SetLastWriteLocal(src + unicodeName, 2021, 6, 15, 13, 45, 31);
-    WriteBytes(src + L"inner.txt", "inside a folder");
+    WriteFileBytes(src + L"inner.txt", "inside a folder");
     MakeFileOfSize(src + L"4g-1.bin", 0xFFFFFFFFull);
     MakeFileOfSize(src + L"4g+1.bin", 0x100000001ull);
 
@@ -113,8 +90,8 @@ TEST(ZipWriterTest, WritesArchiveForTheExternalCheck) {
                           &written, nullptr));
 
     // The archive replaces whatever file was there.
-    const CString archive = dir.Path() + L"archive.zip";
-    WriteBytes(archive, RandomBytes(10000, 5));
+    const CString archive = dir->File(L"archive.zip");
+    WriteFileBytes(archive, RandomBytes(10000, 5));
     HZIP zip = CreateZip(archive);
     ASSERT_NE(zip, nullptr);
 
@@ -135,7 +112,7 @@ TEST(ZipWriterTest, WritesArchiveForTheExternalCheck) {
 
     DeleteFileW(src + L"4g-1.bin");
     DeleteFileW(src + L"4g+1.bin");
-    WriteBytes(dir.Path() + L"manifest.txt", manifest);
+    WriteFileBytes(dir->File(L"manifest.txt"), manifest);
 
     // Compressed: of 5.6 MB in the entries, 2.8 MB are random bytes; the rest nearly vanishes.
     WIN32_FILE_ATTRIBUTE_DATA data;
@@ -144,22 +121,22 @@ TEST(ZipWriterTest, WritesArchiveForTheExternalCheck) {
 }
 
 TEST(ZipWriterTest, ArchiveWithoutEntries) {
-    KitsTempDir dir;
+    TestFolder dir;
     HZIP zip = CreateZip(dir.File(L"empty.zip"));
     ASSERT_NE(zip, nullptr);
     EXPECT_EQ(CloseZip(zip), ZR_OK);
-    EXPECT_EQ(ReadBytes(dir.File(L"empty.zip")),
+    EXPECT_EQ(ReadFileBytes(dir.File(L"empty.zip")),
               std::string("PK\x05\x06", 4) + std::string(18, '\0'));
 }
 
 TEST(ZipWriterTest, Errors) {
-    KitsTempDir dir;
+    TestFolder dir;
     EXPECT_EQ(CreateZip(dir.File(L"no such folder\\a.zip")), nullptr);
     EXPECT_EQ(CreateZip(L""), nullptr);
     EXPECT_EQ(ZipAddFile(nullptr, L"a", dir.File(L"a")), ZR_ARGS);
     EXPECT_EQ(CloseZip(nullptr), ZR_ARGS);
 
-    WriteBytes(dir.File(L"a.txt"), "a");
+    WriteFileBytes(dir.File(L"a.txt"), "a");
     HZIP zip = CreateZip(dir.File(L"a.zip"));
     ASSERT_NE(zip, nullptr);
     EXPECT_EQ(ZipAddFile(zip, L"", dir.File(L"a.txt")), ZR_ARGS);

@@ -1,7 +1,7 @@
 #include "shell/app_paths.h"
 #include "shell/globals.h"
 #include "shell/lang_text.h"
-#include "temp_folder.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +27,8 @@ class SwitchTableTest : public testing::TestWithParam<SwitchCase> {};
 
 TEST_P(SwitchTableTest, AppliesSwitchesInTableOrder) {
     const SwitchCase& c = GetParam();
-    TempFolder app;
-    TempFolder local;
+    TestFolder app;
+    TestFolder local;
     const CString prog = L"C:\\Program Files\\Verbantine\\";
     SetupPathsFrom(prog + c.programName, c.arguments, app.Path(), local.Path());
 
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                                L"", false}));
 
 TEST(SetupPathsTest, CreatesProductAndCacheFolders) {
-    TempFolder root;
+    TestFolder root;
     const CString app = root.Path() + L"Roaming\\Verbantine\\";
     const CString local = root.Path() + L"Local\\Verbantine\\";
     SetupPathsFrom(L"C:\\p\\verbantine.exe", L"", app, local);
@@ -72,7 +72,7 @@ TEST(SetupPathsTest, CreatesProductAndCacheFolders) {
 }
 
 TEST(SetupPathsTest, LanguageFileComesFromTheChosenSettingsFile) {
-    TempFolder app;
+    TestFolder app;
     const CString settings = app.File(L"other.cfg");
     WriteUtf16File(settings, L"[Main]\r\nLang=German.lng\r\n");
     SetupPathsFrom(L"C:\\p\\verbantine.exe", L"-s=" + settings, app.Path(), app.Path());
@@ -87,7 +87,7 @@ protected:
         WriteUtf16File(g_strLanguageFile, L"[Main]\r\n10=Zwischenablage\r\n"
                                           L"20=Erste||Zweite\r\n30=abcdefghi\r\n");
     }
-    TempFolder m_folder;
+    TestFolder m_folder;
 };
 
 TEST_F(LangTextTest, ValueDefaultAndLimit) {

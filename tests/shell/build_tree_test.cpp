@@ -9,27 +9,12 @@ protected:
     // A settings file with the given lines in [Main], and a local database with one folder
     // holding one string.
     void Configure(const CString& mainLines) {
-        CreateDirectoryW(m_root.File(L"Roaming"), nullptr);
         const CString local = m_root.File(L"Roaming\\Mine.db");
-        CppSQLite3DB db;
-        db.Open(local);
-        db.ExecuteCommand(
-            L"CREATE TABLE IF NOT EXISTS common (id INTEGER PRIMARY KEY, pid INTEGER, pos "
-            L"INTEGER, type integer, name TEXT, data TEXT, int1 INTEGER, int2 "
-            L"INTEGER, int3 INTEGER, int4 INTEGER, t1 TEXT, t2 TEXT);");
-        db.ExecuteCommand(
-            L"INSERT OR REPLACE INTO common VALUES(1,0,1,2,'Local text','mine',0,0,0,0,'','');");
-        db.Close();
-        WriteUtf16File(Settings(), L"[Main]\r\n" + mainLines + L"LocalDBPath=" + local + L"\r\n");
+        WriteSettings(L"[Main]\r\n" + mainLines + L"LocalDBPath=" + local + L"\r\n");
+        PutCommonRows(local, {L"1,0,1,2,'Local text','mine'"});
     }
 
-    void MakeSecondCommonRow() {
-        CppSQLite3DB db;
-        db.Open(m_root.File(L"Roaming\\Common.db"));
-        db.ExecuteCommand(
-            L"INSERT OR REPLACE INTO common VALUES(100,0,2,2,'Second','two',0,0,0,0,'','');");
-        db.Close();
-    }
+    void MakeSecondCommonRow() { PutCommonRows(CommonDb(), {L"100,0,2,2,'Second','two'"}); }
 
     std::vector<CString> TopLevel() const {
         std::vector<CString> names;
@@ -110,11 +95,7 @@ TEST_F(BuildTreeTest, DeletedLastPastedRowIsNotFoundAgain) {
     StartDialog();
     HTREEITEM demo = m_dlg->m_tree.GetRootItem();
     g_hLastPastedItem = demo;
-    {
-        CppSQLite3DB db;
-        db.Open(m_root.File(L"Roaming\\Common.db"));
-        db.ExecuteCommand(L"DELETE FROM common;");
-    }
+    ExecuteOnCommon(L"DELETE FROM common;");
     m_dlg->BuildTree();
     EXPECT_EQ(g_hLastPastedItem, nullptr);
     StopDialog();
@@ -122,9 +103,8 @@ TEST_F(BuildTreeTest, DeletedLastPastedRowIsNotFoundAgain) {
 
 TEST_F(BuildTreeTest, UnopenableCommonDatabaseShowsErrorFourAndBuildsTheRest) {
     Configure(L"UseLocalDB=1\r\n");
-    WriteUtf16File(Settings(), L"[Main]\r\nUseLocalDB=1\r\nLocalDBPath=" +
-                                   m_root.File(L"Roaming\\Mine.db") + L"\r\nDBPath=" +
-                                   m_root.File(L"Roaming\\No folder\\Common.db") + L"\r\n");
+    WriteSettings(L"[Main]\r\nUseLocalDB=1\r\nLocalDBPath=" + m_root.File(L"Roaming\\Mine.db") +
+                  L"\r\nDBPath=" + m_root.File(L"Roaming\\No folder\\Common.db") + L"\r\n");
     StartDialog();
     const CString prefix = L"Verbantine: Can't open database.\n Error #4 - ";
     bool shown = false;

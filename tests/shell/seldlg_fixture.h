@@ -9,9 +9,10 @@
 #include "shell/startup_settings.h"
 #include "store/cppsqlite3.h"
 #include "store/databases.h"
-#include "temp_folder.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -21,10 +22,11 @@ inline void PrintTo(const CString& text, std::ostream* os) {
     *os << '"' << text.ToUtf8() << '"';
 }
 
-// Runs the dialog's start-up against folders and a registry key of the test's own.
-class SelDlgFixture : public testing::Test {
+// Runs the dialog's start-up against folders and a registry key of the test's own; the
+// program folder holds no demo database.
+class SelDlgBareFixture : public testing::Test {
 protected:
-    static inline TempFolder* s_root = nullptr;
+    static inline TestFolder* s_root = nullptr;
     static inline CString s_arguments;
 
     static void SetupTestPaths() {
@@ -36,7 +38,6 @@ protected:
         s_root = &m_root;
         s_arguments.Empty();
         CreateDirectoryW(m_root.File(L"Program"), nullptr);
-        MakeDemoDatabase(m_root.File(L"Program\\DemoDB.db"));
         m_counterKey.Format(L"Harrowind\\VerbantineTest-%lu", GetCurrentProcessId());
         SetStartCounterKey(m_counterKey);
         SetSetupPathsOverride(SetupTestPaths);
@@ -54,17 +55,6 @@ protected:
         RegDeleteKeyW(HKEY_CURRENT_USER, key);
         SetStartCounterKey(nullptr);
         s_root = nullptr;
-    }
-
-    static void MakeDemoDatabase(const CString& path) {
-        CppSQLite3DB db;
-        db.Open(path);
-        db.ExecuteCommand(L"CREATE TABLE common (id INTEGER PRIMARY KEY, pid INTEGER, pos "
-                          L"INTEGER, type integer, name TEXT, data TEXT, int1 INTEGER, int2 "
-                          L"INTEGER, int3 INTEGER, int4 INTEGER, t1 TEXT, t2 TEXT);");
-        db.ExecuteCommand(
-            L"INSERT INTO common VALUES(NULL,0,1,2,'Demo','Demo text',0,0,0,0,'','');");
-        db.Close();
     }
 
     // Creates the dialog (hidden, modeless), which runs its whole initialisation.
@@ -85,6 +75,36 @@ protected:
 
     CString Settings() const { return m_root.File(L"Roaming\\verbantine.cfg"); }
 
+    // The settings file with this text, written before the start-up reads it.
+    void WriteSettings(const CString& text) const {
+        CreateDirectoryW(m_root.File(L"Roaming"), nullptr);
+        WriteUtf16File(Settings(), text);
+    }
+
+    CString CommonDb() const { return m_root.File(L"Roaming\\Common.db"); }
+
+    // Runs one statement on the common database of the roaming folder.
+    void ExecuteOnCommon(const CString& sql) const {
+        CppSQLite3DB db;
+        db.Open(CommonDb());
+        db.ExecuteCommand(sql);
+        db.Close();
+    }
+
+    // Puts rows "id,pid,pos,type,'name','data'" (the other columns empty) into the table common
+    // of the file, which is created when missing.
+    static void PutCommonRows(const CString& path, std::initializer_list<const wchar_t*> rows) {
+        CppSQLite3DB db;
+        db.Open(path);
+        db.ExecuteCommand(L"CREATE TABLE IF NOT EXISTS common (id INTEGER PRIMARY KEY, pid "
+                          L"INTEGER, pos INTEGER, type integer, name TEXT, data TEXT, int1 "
+                          L"INTEGER, int2 INTEGER, int3 INTEGER, int4 INTEGER, t1 TEXT, t2 TEXT);");
+        for (const wchar_t* row : rows)
+            db.ExecuteCommand(CString(L"INSERT OR REPLACE INTO common VALUES(") + row +
+                              L",0,0,0,0,'','');");
+        db.Close();
+    }
+
     static CString ReadRaw(const CString& file, const wchar_t* section, const wchar_t* key) {
         wchar_t buffer[512] = {};
         GetPrivateProfileStringW(section, key, L"<missing>", buffer, 512, file);
@@ -97,8 +117,31 @@ protected:
         return db.ExecuteScalarInt(L"select count(*) from common;");
     }
 
-    TempFolder m_root;
+    MyCTreeCtr& tree() { return m_dlg->m_tree; }
+
+    // The first item of the tree with this text, depth first.
+    HTREEITEM Find(const wchar_t* name) { return FindIn(tree().GetRootItem(), name); }
+    HTREEITEM FindIn(HTREEITEM item, const wchar_t* name) {
+        for (; item; item = tree().GetNextSiblingItem(item)) {
+            if (tree().GetItemText(item) == name)
+                return item;
+            if (HTREEITEM found = FindIn(tree().GetChildItem(item), name))
+                return found;
+        }
+        return nullptr;
+    }
+
+    TestFolder m_root;
     CString m_counterKey;
     std::unique_ptr<CSelDlg> m_dlg;
     std::vector<CString> m_boxes;
+};
+
+// The same with the demo database that the setup puts into the program folder.
+class SelDlgFixture : public SelDlgBareFixture {
+protected:
+    void SetUp() override {
+        SelDlgBareFixture::SetUp();
+        PutCommonRows(m_root.File(L"Program\\DemoDB.db"), {L"NULL,0,1,2,'Demo','Demo text'"});
+    }
 };

@@ -1,4 +1,5 @@
 #include "engine/engine_globals.h"
+#include "menu_bitmaps.h"
 #include "seldlg_fixture.h"
 #include "shell/globals.h"
 
@@ -38,25 +39,17 @@ void CALLBACK CloseMenuTimer(HWND, UINT, UINT_PTR id, DWORD) {
 class SelDlgMenusTest : public SelDlgFixture {
 protected:
     void Start(const CString& mainLines = CString()) {
-        CreateDirectoryW(m_root.File(L"Roaming"), nullptr);
         if (!mainLines.IsEmpty())
-            WriteUtf16File(Settings(), L"[Main]\r\n" + mainLines);
+            WriteSettings(L"[Main]\r\n" + mainLines);
         StartDialog();
-        {
-            CppSQLite3DB db;
-            db.Open(m_root.File(L"Roaming\\Common.db"));
-            db.ExecuteCommand(L"DELETE FROM common;");
-            for (const wchar_t* row : {
-                     L"100,0,1,0,'A',''",
-                     L"101,100,1,2,'a1','one'",
-                     L"102,100,2,2,'a2','two'",
-                     L"103,0,2,0,'B',''",
-                     L"104,0,3,2,'c','three'",
-                 }) {
-                db.ExecuteCommand(CString(L"INSERT INTO common VALUES(") + row +
-                                  L",0,0,0,0,'','');");
-            }
-        }
+        ExecuteOnCommon(L"DELETE FROM common;");
+        PutCommonRows(CommonDb(), {
+                                      L"100,0,1,0,'A',''",
+                                      L"101,100,1,2,'a1','one'",
+                                      L"102,100,2,2,'a2','two'",
+                                      L"103,0,2,0,'B',''",
+                                      L"104,0,3,2,'c','three'",
+                                  });
         ClipboardEntryList none;
         tree().AddHistoryItem(L"h1", none);
         tree().AddHistoryItem(L"h2", none);
@@ -67,37 +60,17 @@ protected:
     }
 
     void AddRtfString() {
-        CppSQLite3DB db;
-        db.Open(m_root.File(L"Roaming\\Common.db"));
-        db.ExecuteCommand(
-            L"INSERT INTO common VALUES(105,0,4,1,'r','{\\rtf1 rich}',0,0,0,0,'','');");
-        db.Close();
+        PutCommonRows(CommonDb(), {L"105,0,4,1,'r','{\\rtf1 rich}'"});
         m_dlg->BuildTree();
-    }
-
-    MyCTreeCtr& tree() { return m_dlg->m_tree; }
-
-    HTREEITEM Find(const wchar_t* name) { return FindIn(tree().GetRootItem(), name); }
-    HTREEITEM FindIn(HTREEITEM item, const wchar_t* name) {
-        for (; item; item = tree().GetNextSiblingItem(item)) {
-            if (tree().GetItemText(item) == name)
-                return item;
-            if (HTREEITEM found = FindIn(tree().GetChildItem(item), name))
-                return found;
-        }
-        return nullptr;
     }
 
     // The image-list index whose pixels the item's icon shows: "" for m_imageList, "m" for
     // m_menuImageList (searched first when asked), "none" without icon, "?" for another one.
     CString IconOf(HMENU menu, int position, bool menuImagesFirst) {
-        MENUITEMINFOW info = {};
-        info.cbSize = sizeof(info);
-        info.fMask = MIIM_BITMAP;
-        GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info);
-        if (!info.hbmpItem)
+        HBITMAP bitmap = MenuItemBitmap(menu, static_cast<UINT>(position), TRUE);
+        if (!bitmap)
             return L"none";
-        const std::vector<DWORD> pixels = Pixels(info.hbmpItem);
+        const std::vector<DWORD> pixels = BitmapPixels(bitmap);
         struct List {
             HIMAGELIST list;
             const wchar_t* prefix;
@@ -108,7 +81,7 @@ protected:
         for (const List& l : lists) {
             for (int i = 0; i < ImageList_GetImageCount(l.list) && i < 6; ++i) {
                 HBITMAP candidate = CNewMenu::MakeIconBitmap(l.list, i);
-                const bool same = Pixels(candidate) == pixels;
+                const bool same = BitmapPixels(candidate) == pixels;
                 DeleteObject(candidate);
                 if (same) {
                     CString name = l.prefix;
@@ -118,21 +91,6 @@ protected:
             }
         }
         return L"?";
-    }
-
-    static std::vector<DWORD> Pixels(HBITMAP bitmap) {
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-        bi.bmiHeader.biWidth = 16;
-        bi.bmiHeader.biHeight = -16;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        std::vector<DWORD> pixels(256, 0);
-        HDC screen = GetDC(nullptr);
-        GetDIBits(screen, bitmap, 0, 16, pixels.data(), &bi, DIB_RGB_COLORS);
-        ReleaseDC(nullptr, screen);
-        return pixels;
     }
 
     // Every entry as "path id [icon]", submenus as "name/..." before their entries;

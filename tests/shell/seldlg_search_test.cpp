@@ -15,29 +15,19 @@ using Names = std::vector<CString>;
 class SelDlgSearchTest : public SelDlgFixture {
 protected:
     void Start(const CString& mainLines = CString()) {
-        CreateDirectoryW(m_root.File(L"Roaming"), nullptr);
         if (!mainLines.IsEmpty())
-            WriteUtf16File(Settings(), L"[Main]\r\n" + mainLines);
+            WriteSettings(L"[Main]\r\n" + mainLines);
         StartDialog();
-        {
-            CppSQLite3DB db;
-            db.Open(m_root.File(L"Roaming\\Common.db"));
-            for (const wchar_t* row : {
-                     L"100,0,2,0,'Notes',''",
-                     L"101,100,1,2,'\x00C4rger im B\x00FCro','one'",
-                     L"102,100,2,2,'Plain','mit \x00D6L drin'",
-                     L"103,0,3,2,'Other','nothing'",
-                 }) {
-                db.ExecuteCommand(CString(L"INSERT INTO common VALUES(") + row +
-                                  L",0,0,0,0,'','');");
-            }
-        }
+        PutCommonRows(CommonDb(), {
+                                      L"100,0,2,0,'Notes',''",
+                                      L"101,100,1,2,'\x00C4rger im B\x00FCro','one'",
+                                      L"102,100,2,2,'Plain','mit \x00D6L drin'",
+                                      L"103,0,3,2,'Other','nothing'",
+                                  });
         ClipboardEntryList none;
         tree().AddHistoryItem(L"kept entry", none);
         m_dlg->BuildTree();
     }
-
-    MyCTreeCtr& tree() { return m_dlg->m_tree; }
 
     // Every item as "name" or "parent/name", depth first.
     Names Items() {
@@ -62,17 +52,6 @@ protected:
         msg.message = WM_KEYDOWN;
         msg.wParam = vk;
         static_cast<CWnd*>(m_dlg.get())->PreTranslateMessage(&msg);
-    }
-
-    HTREEITEM Find(const wchar_t* name) { return FindIn(tree().GetRootItem(), name); }
-    HTREEITEM FindIn(HTREEITEM item, const wchar_t* name) {
-        for (; item; item = tree().GetNextSiblingItem(item)) {
-            if (tree().GetItemText(item) == name)
-                return item;
-            if (HTREEITEM found = FindIn(tree().GetChildItem(item), name))
-                return found;
-        }
-        return nullptr;
     }
 
     const Names kFullTree = {L"Demo",
@@ -260,12 +239,10 @@ protected:
         m_dlg->ShowItemToolTip();
     }
     void SetText(int id, const CString& text) {
-        CppSQLite3DB db;
-        db.Open(m_root.File(L"Roaming\\Common.db"));
         CString sql;
         sql.Format(L"UPDATE common SET data='%s' WHERE id=%d;", EscapeSqlString(text).GetString(),
                    id);
-        db.ExecuteCommand(sql);
+        ExecuteOnCommon(sql);
     }
     void TearDown() override {
         if (m_dlg && m_dlg->m_hToolTip)

@@ -8,7 +8,6 @@
 #include "store/path_tests.h"
 #include "res/resource.h"
 #include "seldlg_fixture.h"
-#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -106,12 +105,11 @@ TEST_F(StartupTest, DefaultsOfEveryBehaviourSetting) {
 }
 
 TEST_F(StartupTest, StoredValuesAndTheirLimits) {
-    CreateDirectoryW(m_root.File(L"Roaming"), nullptr);
-    WriteUtf16File(Settings(), L"[Main]\r\nSleep=250\r\nHideWindowAfter=0\r\n"
-                               L"ExceptApp=;KeePass.EXE;\r\nRTFfLimitText\x0421oefficient=25\r\n"
-                               L"RTFfLimitTextCoefficient=3\r\nUseCachingDB=1\r\n"
-                               L"DBPath=" +
-                                   m_root.File(L"Roaming\\Mine.TXT") + L"\r\n");
+    WriteSettings(L"[Main]\r\nSleep=250\r\nHideWindowAfter=0\r\n"
+                  L"ExceptApp=;KeePass.EXE;\r\nRTFfLimitText\x0421oefficient=25\r\n"
+                  L"RTFfLimitTextCoefficient=3\r\nUseCachingDB=1\r\n"
+                  L"DBPath=" +
+                  m_root.File(L"Roaming\\Mine.TXT") + L"\r\n");
     StartDialog();
     EXPECT_EQ(g_nSleep, 250);
     EXPECT_EQ(m_dlg->m_bHideWindowAfter, FALSE);
@@ -136,8 +134,7 @@ TEST_F(StartupTest, TxtPathFromSwitchIsNotWrittenBack) {
 
 TEST_F(StartupTest, NetworkDatabaseTurnsCachingOnOnce) {
     SetDriveTypeQuery([](const wchar_t*) -> UINT { return DRIVE_REMOTE; });
-    CreateDirectoryW(m_root.File(L"Roaming"), nullptr);
-    WriteUtf16File(Settings(), L"[Main]\r\nasReadOnly=1\r\n");
+    WriteSettings(L"[Main]\r\nasReadOnly=1\r\n");
     StartDialog();
     SetDriveTypeQuery(nullptr);
     EXPECT_TRUE(g_bUseCachingDB);
@@ -160,9 +157,8 @@ TEST_F(StartupTest, HotKeyTakenByAnotherWindowShowsItsMessage) {
 }
 
 TEST_F(StartupTest, TeardownWritesStatisticsAndGeometryOnce) {
-    CreateDirectoryW(m_root.File(L"Roaming"), nullptr);
-    WriteUtf16File(Settings(), L"[Stat]\r\nRun=5\r\nInsert=10\r\n[Main]\r\nSelDlgX=120\r\n"
-                               L"SelDlgY=130\r\nSelDlgWidth=310\r\nSelDlgHeight=420\r\n");
+    WriteSettings(L"[Stat]\r\nRun=5\r\nInsert=10\r\n[Main]\r\nSelDlgX=120\r\n"
+                  L"SelDlgY=130\r\nSelDlgWidth=310\r\nSelDlgHeight=420\r\n");
     StartDialog();
     g_nInsertCount = 3;
     g_nClipInsertCount = 2;
@@ -180,8 +176,7 @@ TEST_F(StartupTest, TeardownWritesStatisticsAndGeometryOnce) {
 }
 
 TEST_F(StartupTest, OffScreenPositionIsCentredOnTheWorkArea) {
-    CreateDirectoryW(m_root.File(L"Roaming"), nullptr);
-    WriteUtf16File(Settings(), L"[Main]\r\nSelDlgX=-5000\r\nMAXIMIZED=1\r\n");
+    WriteSettings(L"[Main]\r\nSelDlgX=-5000\r\nMAXIMIZED=1\r\n");
     StartDialog();
     WINDOWPLACEMENT placement = {};
     placement.length = sizeof(placement);

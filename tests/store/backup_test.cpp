@@ -50,15 +50,8 @@ CString ArchiveNameAt(__time64_t moment) {
 class BackupTest : public testing::Test {
 protected:
     void SetUp() override {
-        wchar_t checkDir[MAX_PATH] = {};
         const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        if (GetEnvironmentVariableW(L"VB_BACKUP_CHECK_DIR", checkDir, MAX_PATH) > 0) {
-            m_root = std::make_unique<TestFolder>(CString(checkDir) + L"\\" +
-                                                  CString::FromUtf8(info->name()));
-            m_root->Keep();
-        } else {
-            m_root = std::make_unique<TestFolder>();
-        }
+        m_root = FolderForLaterCheck(L"VB_BACKUP_CHECK_DIR", CString::FromUtf8(info->name()));
         m_data = m_root->Folder(L"data");
         m_backup = m_root->Path() + L"backup\\";
         g_strLanguageFile = m_root->File(L"missing.lng");

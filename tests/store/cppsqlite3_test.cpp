@@ -28,6 +28,14 @@ std::wstring Message(const CppSQLite3Exception& e) {
     return e.GetErrorMessage();
 }
 
+// The action throws the layer's exception with this code and message (the layer's own errors
+// have code 1000).
+void ExpectError(const std::function<void()>& action, int code, const wchar_t* message) {
+    CppSQLite3Exception e = ErrorOf(action);
+    EXPECT_EQ(e.GetErrorCode(), code);
+    EXPECT_EQ(Message(e), message);
+}
+
 // An open connection on a new file with a small table of rows.
 class StoreDbTest : public testing::Test {
 protected:
@@ -41,7 +49,7 @@ protected:
 
     int RowCount() { return m_db.ExecuteScalarInt(L"SELECT count(*) FROM t"); }
 
-    TempDbFolder m_folder;
+    TestFolder m_folder;
     CString m_path = m_folder.File(L"test.db");
     CppSQLite3DB m_db;
 };
@@ -107,27 +115,24 @@ TEST(CppSQLite3DBTest, ClosedConnectionRefusesEveryStatement) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        CppSQLite3Exception e = ErrorOf(c.action);
-        EXPECT_EQ(e.GetErrorCode(), 1000);
-        EXPECT_STREQ(e.GetErrorMessage(), L"CPPSQLITE_ERROR[1000]: Database not open");
+        ExpectError(c.action, 1000, L"CPPSQLITE_ERROR[1000]: Database not open");
     }
     EXPECT_NO_THROW(db.Close());
     EXPECT_FALSE(db.IsOpen());
 }
 
 TEST(CppSQLite3DBTest, FailedOpenKeepsHandleUntilClose) {
-    TempDbFolder folder;
+    TestFolder folder;
     CppSQLite3DB db;
-    CppSQLite3Exception e = ErrorOf([&] { db.Open(folder.File(L"missing\\sub\\x.db")); });
-    EXPECT_EQ(e.GetErrorCode(), SQLITE_CANTOPEN);
-    EXPECT_EQ(Message(e), L"SQLITE_CANTOPEN[14]: unable to open database file");
+    ExpectError([&] { db.Open(folder.File(L"missing\\sub\\x.db")); }, SQLITE_CANTOPEN,
+                L"SQLITE_CANTOPEN[14]: unable to open database file");
     EXPECT_TRUE(db.IsOpen());
     EXPECT_NO_THROW(db.Close());
     EXPECT_FALSE(db.IsOpen());
 }
 
 TEST(CppSQLite3DBTest, OpensNonAsciiPathAndKeepsNonAsciiText) {
-    TempDbFolder folder;
+    TestFolder folder;
     const CString path = folder.File(L"\u00c4rger \u65e5\u672c.db");
     const wchar_t* text = L"\u00c4rger \u65e5\u672c \U0001F600 'quoted'";
     {
@@ -226,9 +231,7 @@ TEST_F(StoreDbTest, BadFieldNamesAndIndexes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        CppSQLite3Exception e = ErrorOf(c.action);
-        EXPECT_EQ(e.GetErrorCode(), 1000);
-        EXPECT_STREQ(e.GetErrorMessage(), c.message);
+        ExpectError(c.action, 1000, c.message);
     }
     EXPECT_EQ(q.GetColumnIndex(L"name"), 1);
     EXPECT_STREQ(q.GetText(L"name"), L"one");
@@ -248,9 +251,7 @@ TEST_F(StoreDbTest, FinalizedQueryRefusesEveryRead) {
         [&] { q.RequireStatement(); },
     };
     for (const auto& action : actions) {
-        CppSQLite3Exception e = ErrorOf(action);
-        EXPECT_EQ(e.GetErrorCode(), 1000);
-        EXPECT_STREQ(e.GetErrorMessage(), L"CPPSQLITE_ERROR[1000]: Null Virtual Machine pointer");
+        ExpectError(action, 1000, L"CPPSQLITE_ERROR[1000]: Null Virtual Machine pointer");
     }
     // A finalized query no longer holds the connection.
     EXPECT_NO_THROW(m_db.Close());
@@ -312,9 +313,7 @@ TEST_F(StoreDbTest, ScalarOverEmptyResultIsInvalid) {
         [&] { m_db.ExecuteScalarInt(L"DELETE FROM t WHERE id=99"); },
     };
     for (const auto& action : actions) {
-        CppSQLite3Exception e = ErrorOf(action);
-        EXPECT_EQ(e.GetErrorCode(), 1000);
-        EXPECT_STREQ(e.GetErrorMessage(), L"CPPSQLITE_ERROR[1000]: Invalid scalar query");
+        ExpectError(action, 1000, L"CPPSQLITE_ERROR[1000]: Invalid scalar query");
     }
     EXPECT_NO_THROW(m_db.Close());
 }
@@ -370,9 +369,7 @@ TEST_F(StoreDbTest, SQLiteErrorsCarryTheirCodeAndText) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        CppSQLite3Exception e = ErrorOf(c.action);
-        EXPECT_EQ(e.GetErrorCode(), c.code);
-        EXPECT_EQ(Message(e), c.message);
+        ExpectError(c.action, c.code, c.message);
     }
     EXPECT_EQ(RowCount(), 3);
     // Every failed statement was finalized: the connection closes.
@@ -406,7 +403,7 @@ TEST_F(StoreDbTest, CloseWithALiveQueryThrowsAndKeepsTheConnection) {
 
 // The destructor never throws; a query that outlives its connection still releases it.
 TEST(CppSQLite3DBTest, DestructorReleasesConnectionWithLiveQuery) {
-    TempDbFolder folder;
+    TestFolder folder;
     const CString path = folder.File(L"live.db");
     CppSQLite3Query q;
     {
@@ -489,9 +486,7 @@ TEST_F(StoreBusyTest, StatementsOnALockedDatabaseThrowBusy) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         m_other.ExecuteCommand(c.lock);
-        CppSQLite3Exception e = ErrorOf(c.action);
-        EXPECT_EQ(e.GetErrorCode(), SQLITE_BUSY);
-        EXPECT_EQ(Message(e), L"SQLITE_BUSY[5]: database is locked");
+        ExpectError(c.action, SQLITE_BUSY, L"SQLITE_BUSY[5]: database is locked");
         m_other.ExecuteCommand(L"ROLLBACK TRANSACTION;");
     }
     // Once the lock is gone the same statements work.
@@ -506,9 +501,8 @@ TEST_F(StoreBusyTest, BusyCommitThrowsAndLeavesTheTransactionToRollBack) {
     CppSQLite3Query reader = m_other.ExecuteQuery(L"SELECT name FROM t ORDER BY id");
     ASSERT_FALSE(reader.IsEof());
 
-    CppSQLite3Exception e = ErrorOf([&] { m_db.ExecuteCommand(L"commit transaction;"); });
-    EXPECT_EQ(e.GetErrorCode(), SQLITE_BUSY);
-    EXPECT_EQ(Message(e), L"SQLITE_BUSY[5]: database is locked");
+    ExpectError([&] { m_db.ExecuteCommand(L"commit transaction;"); }, SQLITE_BUSY,
+                L"SQLITE_BUSY[5]: database is locked");
 
     EXPECT_EQ(m_db.ExecuteCommand(L"rollback transaction;"), 0);
     reader.FinalizeStatement();
@@ -581,7 +575,7 @@ protected:
         EXPECT_EQ(SchemaChurn::failures, 0);
     }
 
-    TempDbFolder m_folder;
+    TestFolder m_folder;
     CString m_path = m_folder.File(L"schema.db");
     CppSQLite3DB m_db;
 };
@@ -611,9 +605,7 @@ TEST_F(StoreSchemaTest, SchemaThatKeepsChangingEndsInAnError) {
         SCOPED_TRACE(c.what);
         SchemaChurn::changes = 0;
         SchemaChurn::changesLeft = 1000;
-        CppSQLite3Exception e = ErrorOf(c.action);
-        EXPECT_EQ(e.GetErrorCode(), SQLITE_SCHEMA);
-        EXPECT_EQ(Message(e), L"SQLITE_SCHEMA[17]: database schema has changed");
+        ExpectError(c.action, SQLITE_SCHEMA, L"SQLITE_SCHEMA[17]: database schema has changed");
         EXPECT_GT(SchemaChurn::changes, 1);
         EXPECT_LE(SchemaChurn::changes, 5);
     }

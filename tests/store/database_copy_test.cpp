@@ -44,6 +44,19 @@ void ExpectTargetUnchanged(const CString& target) {
 
 class DatabaseCopyTest : public testing::Test {
 protected:
+    // Copies the source to the target with messages: the copy fails with one error box of
+    // error 9, whose text goes to text when asked.
+    void CopyFailsWithErrorNine(const CString& target, std::string* text = nullptr) {
+        ScriptedBoxes boxes;
+        EXPECT_FALSE(CopyDatabase(m_source, target, false));
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_THAT(boxes.Texts()[0], StartsWith("Verbantine: Can't copy " + m_source.ToUtf8() +
+                                                 " to " + target.ToUtf8() + "\n Error #9 - "));
+        EXPECT_EQ(boxes.Boxes()[0].type, static_cast<UINT>(MB_ICONERROR));
+        if (text)
+            *text = boxes.Texts()[0];
+    }
+
     TestFolder m_folder;
     CString m_source = m_folder.File(L"Source.db");
     CString m_target = m_folder.File(L"Target.db");
@@ -127,14 +140,7 @@ TEST_F(DatabaseCopyTest, RefusesToCopyAFileOntoItself) {
         forms.push_back(shortName);
     for (const CString& form : forms) {
         SCOPED_TRACE(form.ToUtf8());
-        {
-            ScriptedBoxes boxes;
-            EXPECT_FALSE(CopyDatabase(m_source, form, false));
-            ASSERT_EQ(boxes.Boxes().size(), 1u);
-            EXPECT_THAT(boxes.Texts()[0], StartsWith("Verbantine: Can't copy " + m_source.ToUtf8() +
-                                                     " to " + form.ToUtf8() + "\n Error #9 - "));
-            EXPECT_EQ(boxes.Boxes()[0].type, static_cast<UINT>(MB_ICONERROR));
-        }
+        ASSERT_NO_FATAL_FAILURE(CopyFailsWithErrorNine(form));
         {
             ScriptedBoxes boxes;
             EXPECT_FALSE(CopyDatabase(form, m_source, true));
@@ -205,20 +211,15 @@ TEST_F(DatabaseCopyTest, TargetThatCannotBeOpenedOrReadShowsErrorNine) {
     for (const Case& c : cases) {
         const CString& target = c.target;
         SCOPED_TRACE(target.ToUtf8());
-        {
-            ScriptedBoxes boxes;
-            EXPECT_FALSE(CopyDatabase(m_source, target, false));
-            ASSERT_EQ(boxes.Boxes().size(), 1u);
-            EXPECT_THAT(boxes.Texts()[0], StartsWith("Verbantine: Can't copy " + m_source.ToUtf8() +
-                                                     " to " + target.ToUtf8() + "\n Error #9 - "));
-            EXPECT_THAT(boxes.Texts()[0], HasSubstr(c.reason));
-        }
+        std::string text;
+        ASSERT_NO_FATAL_FAILURE(CopyFailsWithErrorNine(target, &text));
+        EXPECT_THAT(text, HasSubstr(c.reason));
         ScriptedBoxes boxes;
         EXPECT_FALSE(CopyDatabase(m_source, target, true));
         EXPECT_THAT(boxes.Texts(), IsEmpty());
     }
     EXPECT_EQ(ReadFileBytes(notADatabase), garbage);
-    EXPECT_FALSE(FileExists(m_folder.File(L"missing")));
+    EXPECT_FALSE(PathExists(m_folder.File(L"missing")));
 }
 
 // Another program holding the target: the copy gives up after the busy timeout and leaves the

@@ -36,7 +36,7 @@ protected:
     }
 
     MessageBoxRecorder m_boxes;
-    TempDbFolder m_folder;
+    TestFolder m_folder;
     CppSQLite3DB m_local;
 };
 

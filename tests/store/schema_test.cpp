@@ -29,7 +29,7 @@ protected:
         return m_db.ExecuteScalarText(sql);
     }
 
-    TempDbFolder m_folder;
+    TestFolder m_folder;
     CString m_path = m_folder.File(L"schema.db");
     CppSQLite3DB m_db;
     MessageBoxRecorder m_boxes;
@@ -111,7 +111,7 @@ TEST_F(StoreSchemaTablesTest, FailureIsShownAndTheDictionaryStillTried) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDbFolder folder;
+        TestFolder folder;
         CppSQLite3DB db;
         db.Open(folder.File(L"fail.db"));
         c.arrange(db);

@@ -233,7 +233,7 @@ TEST_F(TextImportTest, UnwritableTargetShowsTheConversionMessage) {
     EXPECT_EQ(boxes.Texts()[0],
               "Can't convert database from txt to db format.\nCan't write to: " + target.ToUtf8());
     EXPECT_EQ(boxes.Boxes()[0].type, static_cast<UINT>(MB_OK));
-    EXPECT_FALSE(FileExists(target));
+    EXPECT_FALSE(PathExists(target));
 }
 
 } // namespace

@@ -178,7 +178,7 @@ public:
     }
 
     MessageBoxRecorder m_boxes;
-    TempDbFolder m_folder;
+    TestFolder m_folder;
     std::unique_ptr<CSelDlg> m_selDlg;
     OwnerWindow m_owner;
     MyCTreeCtr m_tree;

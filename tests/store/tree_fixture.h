@@ -45,7 +45,7 @@ protected:
     std::unique_ptr<CppSQLite3DB> OpenDb(const wchar_t* name);
 
     MessageBoxRecorder m_boxes;
-    TempDbFolder m_folder;
+    TestFolder m_folder;
     std::unique_ptr<CSelDlg> m_selDlg;
     CWnd m_frame;
     MyCTreeCtr m_tree;

@@ -350,7 +350,7 @@ TEST_F(LoaderFailureTest, CorruptFileIsReportedByEveryLoader) {
     m_tree.LoadDictionary(db, false);
     m_tree.LoadDictionaryFiltered(db, L"x", false);
     ASSERT_EQ(m_boxes.Boxes().size(), 4u);
-    for (const RecordedBox& box : m_boxes.Boxes()) {
+    for (const ShownBox& box : m_boxes.Boxes()) {
         EXPECT_EQ(box.text, message);
         EXPECT_EQ(box.type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
     }

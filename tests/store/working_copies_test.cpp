@@ -117,6 +117,18 @@ protected:
                       L"'','')"});
     }
 
+    // The user keeps the old working copy while the share is away; then the share comes back
+    // with a database that holds the row.
+    void KeepTheOldCopyThenBringTheShareBack(const wchar_t* insertRow) {
+        MakeShareUnreachable();
+        {
+            ScriptedBoxes boxes({IDNO});
+            CacheCommon();
+        }
+        m_root.Folder(L"Offline");
+        MakeDatabase(g_strCommonDbPath, {insertRow});
+    }
+
     const std::vector<std::string> kCachedRows = {"4|0|1|2|Cached|from the last run|0|0|0|0||"};
 
     SavedGlobals m_saved;
@@ -134,8 +146,8 @@ TEST_F(WorkingCopyTest, CachingOffWorksOnTheDatabasesThemselves) {
     CacheLocal();
     EXPECT_EQ(g_strCommonDbWorkPath, g_strCommonDbPath);
     EXPECT_EQ(g_strLocalDbWorkPath, g_strLocalDbPath);
-    EXPECT_FALSE(FileExists(Cache(L"Team.db")));
-    EXPECT_FALSE(FileExists(Cache(L"Local.db")));
+    EXPECT_FALSE(PathExists(Cache(L"Team.db")));
+    EXPECT_FALSE(PathExists(Cache(L"Local.db")));
     EXPECT_FALSE(m_dlg->m_bTreeStale);
     EXPECT_THAT(boxes.Texts(), IsEmpty());
 }
@@ -255,20 +267,14 @@ TEST_F(WorkingCopyTest, UnreachableShareAsksWhetherToGoOnWithTheOldCopy) {
         EXPECT_TRUE(IsWorkCopyUnrefreshed(false));
         EXPECT_EQ(g_strCommonDbWorkPath, Cache(L"Team.db"));
         EXPECT_EQ(TableRows(g_strCommonDbWorkPath, L"common"), kCachedRows);
-        EXPECT_FALSE(FileExists(m_root.File(L"Offline")));
+        EXPECT_FALSE(PathExists(m_root.File(L"Offline")));
     }
 }
 
 TEST_F(WorkingCopyTest, KeptCopyStaysUntilTheChoiceIsCleared) {
-    MakeShareUnreachable();
-    {
-        ScriptedBoxes boxes({IDNO});
-        CacheCommon();
-    }
+    KeepTheOldCopyThenBringTheShareBack(
+        L"INSERT INTO common VALUES(8,0,1,2,'Fresh','',0,0,0,0,'','')");
     // The share is back, but the choice holds.
-    m_root.Folder(L"Offline");
-    MakeDatabase(g_strCommonDbPath,
-                 {L"INSERT INTO common VALUES(8,0,1,2,'Fresh','',0,0,0,0,'','')"});
     ScriptedBoxes boxes;
     CacheCommon();
     EXPECT_EQ(TableRows(g_strCommonDbWorkPath, L"common"), kCachedRows);
@@ -293,7 +299,7 @@ TEST_F(WorkingCopyTest, SettingGoesOnSilentlyWithTheOldCopy) {
     EXPECT_TRUE(IsWorkCopyUnrefreshed(false));
     EXPECT_EQ(g_strCommonDbWorkPath, Cache(L"Team.db"));
     // A first run with caching has no copy yet; the tree load creates it.
-    EXPECT_FALSE(FileExists(g_strCommonDbWorkPath));
+    EXPECT_FALSE(PathExists(g_strCommonDbWorkPath));
 }
 
 TEST_F(WorkingCopyTest, DatabaseInsideTheCacheFolderIsNotEmptied) {
@@ -307,14 +313,8 @@ TEST_F(WorkingCopyTest, DatabaseInsideTheCacheFolderIsNotEmptied) {
 }
 
 TEST_F(WorkingCopyTest, UnrefreshedCopyIsCopiedBackOnlyAfterAsking) {
-    MakeShareUnreachable();
-    {
-        ScriptedBoxes boxes({IDNO});
-        CacheCommon();
-    }
-    m_root.Folder(L"Offline");
-    MakeDatabase(g_strCommonDbPath,
-                 {L"INSERT INTO common VALUES(8,0,1,2,'Written by others','',0,0,0,0,'','')"});
+    KeepTheOldCopyThenBringTheShareBack(
+        L"INSERT INTO common VALUES(8,0,1,2,'Written by others','',0,0,0,0,'','')");
     {
         ScriptedBoxes boxes({IDNO});
         EXPECT_FALSE(ConfirmCopyBackOfUnrefreshedCopy(false));
