@@ -87,6 +87,7 @@ void CSelDlg::BringToFront() {
 }
 
 void CSelDlg::HideSelDlg() {
+    const bool wasShown = IsWindowVisible() || ::GetForegroundWindow() == m_hWnd;
     ShowWindow(SW_HIDE);
     if (!m_bInPaste) {
         if (m_bSearchMode)
@@ -100,8 +101,12 @@ void CSelDlg::HideSelDlg() {
         RefreshLabels();
     }
     // Minimizing first makes Windows pass the activation to the window that had it before.
-    ShowWindow(SW_MINIMIZE);
-    ShowWindow(SW_HIDE);
+    // A dialog that was neither shown nor active (a quick paste, a second hide after a paste)
+    // is not minimized: that would show it for a moment.
+    if (wasShown) {
+        ShowWindow(SW_MINIMIZE);
+        ShowWindow(SW_HIDE);
+    }
 }
 
 void CSelDlg::ClearSearch() {

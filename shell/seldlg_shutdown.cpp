@@ -39,13 +39,15 @@ void CSelDlg::TearDown() {
         return;
     m_bTornDown = true;
 
+    FreeMenus();
+    if (m_hToolTip)
+        ::SendMessageW(m_hToolTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&m_toolInfo));
     UpdateData(TRUE);
     if (g_bIconInTray)
         DeleteTrayIcon();
     if (g_bNeedClipHistory)
         LeaveClipboardChain();
     UnregisterHotKeys();
-    FreeMenus();
 
     WriteSettingInt(L"Stat", L"Run", ReadSettingInt(L"Stat", L"Run", 1) + 1);
     WriteSettingInt(L"Stat", L"Insert", ReadSettingInt(L"Stat", L"Insert", 0) + g_nInsertCount);

@@ -751,6 +751,63 @@ class Harness:
             f.write("\n".join(lines) + "\n")
         log("failure evidence: %s and %s" % (shot, notes))
 
+    # ---- the mouse and where to click ----
+
+    def _probe_rect(self, *args):
+        """A rectangle that vbprobe prints ("left=.. top=.. right=.. bottom=..") as a tuple
+        (left, top, right, bottom), or None when the command found nothing."""
+        rc, out = self.probe_run(*args)
+        if rc != 0:
+            return None
+        fields = dict(part.partition("=")[::2] for part in out.strip().split("\t"))
+        try:
+            return tuple(int(fields[name]) for name in ("left", "top", "right", "bottom"))
+        except (KeyError, ValueError):
+            raise AssertionError("vbprobe %s printed %r" % (" ".join(map(str, args)), out))
+
+    def tree_item_rect(self, title, text):
+        """Screen rectangle of the text of the first item with this text in the tree view of
+        the window, or None when there is none or it is hidden in a collapsed folder."""
+        return self._probe_rect("tree-item-rect", title, text)
+
+    def child_rect(self, title, control_id):
+        """Screen rectangle of the control with this id in the window, or None."""
+        return self._probe_rect("child-rect", title, control_id)
+
+    def click(self, x, y, repeat=1):
+        """Moves the pointer to the screen point (Wine's screen is the X screen) and clicks the
+        left button; repeat=2 is a double click."""
+        self.xdotool("mousemove", "--sync", x, y)
+        self.xdotool("click", "--repeat", repeat, "--delay", 80, 1)
+
+    # ---- wordpad ----
+
+    def start_wordpad(self, timeout=20):
+        """Starts Wine's wordpad (a rich edit: its copies carry "Rich Text Format" besides the
+        text), waits for its window and gives it the focus. Returns the Process, with .window
+        and .xid set. `wine wordpad` finds no program: it is started by its path."""
+        found = glob.glob(os.path.join(self.prefix, "drive_c", "Program Files*", "Windows NT",
+                                       "Accessories", "wordpad.exe"))
+        if not found:
+            raise AssertionError("no wordpad.exe in " + self.prefix)
+        process = self.spawn("wordpad", ["wine", self.to_windows(sorted(found)[0])])
+        title = "Document - Wine Wordpad"
+
+        def mapped_window():
+            for xid in self.x_windows(title):
+                with contextlib.suppress(ProcessLookupError, TypeError):
+                    if os.getpgid(self.x_window_pid(xid)) == process.popen.pid:
+                        return xid
+            return None
+
+        process.xid = wait_until(mapped_window, timeout, "wordpad's X window")
+        process.window = next((w for w in self.windows(title) if w.cls == "WORDPADTOP"), None)
+        if process.window is None:
+            raise AssertionError("wordpad's X window exists but no Windows window of class "
+                                 "WORDPADTOP")
+        self.focus_x_window(process.xid, process.window.hwnd)
+        return process
+
 
 class E2ETestCase(unittest.TestCase):
     """Base of the end-to-end tests: a fresh Harness for each test (self.h), no program or

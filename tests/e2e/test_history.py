@@ -1,8 +1,10 @@
 """The clipboard history: copies made in notepad and on the X side become entries of the history
 folder, in order and up to the configured count; programs listed in ExceptApp and the
-program's own pastes are kept out."""
+program's own pastes are kept out; an entry goes back to the clipboard with the formats it
+kept."""
 
 import contextlib
+import re
 import subprocess
 
 import harness
@@ -10,19 +12,58 @@ from harness import E2ETestCase, PROGRAM_TITLE, wait_until
 
 HISTORY_FOLDER = "Clipboard history"
 THANK_YOU = "Thank you for your message. I will answer it as soon as I can."
+# Typed into wordpad with its middle word bold: a paste of the text alone would give the whole
+# line one format.
+RICH_PARTS = ("Plain and ", "bold", " words")
+RICH_TEXT = "".join(RICH_PARTS)
+BOLD_MIDDLE = re.compile(rb"Plain and \\b bold\\b0 +words")
+
+# The formats a history entry keeps: the standard ones by id (CF_LOCALE, CF_DIF, CF_DIBV5,
+# CF_SYLK, CF_DSPTEXT, which has no name, CF_TEXT, CF_UNICODETEXT), the registered ones by name.
+# Every other format of a copy is left out.
+KEPT_STANDARD_FORMATS = {16, 5, 17, 4, 0x81, 1, 13}
+KEPT_REGISTERED_FORMATS = {"Rich Text Format", "HTML Format", "Star Embed Source (XML)",
+                           "Star Object Descriptor (XML)", "XML Spreadsheet", "CSV", "Biff8",
+                           "Biff12"}
+VIEWER_IGNORE_FORMAT = "Clipboard Viewer Ignore"
+CF_OEMTEXT = 7
+
+
+def is_kept_format(clip_format):
+    format_id, name = clip_format
+    return format_id in KEPT_STANDARD_FORMATS if format_id < 0xC000 else \
+        name in KEPT_REGISTERED_FORMATS
+
+
+def x_clipboard(target):
+    """The X side's CLIPBOARD selection in this target (text/rtf, ...), as bytes; None when the
+    owner does not offer it. Wine serves it from the Windows clipboard."""
+    with contextlib.suppress(subprocess.TimeoutExpired):
+        result = subprocess.run(["xclip", "-selection", "clipboard", "-t", target, "-o"],
+                                stdin=subprocess.DEVNULL, capture_output=True, timeout=15)
+        if result.returncode == 0 and result.stdout:
+            return result.stdout
+    return None
 
 
 class HistoryTest(E2ETestCase):
-    def start(self, **main):
-        """Notepad and the program, with these [Main] settings besides the test's defaults."""
+    def start(self, wordpad=False, **main):
+        """Notepad (or wordpad) and the program, with these [Main] settings besides the test's
+        defaults. The dialog is called up over self.target, the one of the two."""
         settings = {"Wizard": "2"}
         settings.update({k: str(v) for k, v in main.items()})
         harness.write_settings(self.h.settings_file, {"Main": settings})
-        self.notepad = self.h.start_notepad()
+        if wordpad:
+            self.target = self.h.start_wordpad()
+        else:
+            self.target = self.notepad = self.h.start_notepad()
         self.program = self.h.start_program()
         self.h.wait_settings(lambda s: "usecachingdb" in s.get("main", {}),
                              what="UseCachingDB in " + self.h.settings_file)
-        self.h.focus_x_window(self.notepad.xid, self.notepad.window.hwnd)
+        self.focus_target()
+
+    def focus_target(self):
+        self.h.focus_x_window(self.target.xid, self.target.window.hwnd)
 
     # ---- copies ----
 
@@ -73,6 +114,20 @@ class HistoryTest(E2ETestCase):
                 xclip.kill()
                 xclip.wait(timeout=5)
 
+    def wordpad_copy(self):
+        """Types RICH_TEXT into the wordpad target, its middle word bold, and copies it; returns
+        the RTF of the copy."""
+        self.h.type_text(RICH_PARTS[0])
+        self.h.key("ctrl+b")
+        self.h.type_text(RICH_PARTS[1])
+        self.h.key("ctrl+b")
+        self.h.type_text(RICH_PARTS[2])
+        self.h.key("ctrl+a", "ctrl+c")
+        wait_until(lambda: self.h.clip_get() == RICH_TEXT, 10, "wordpad's copy")
+        rtf = wait_until(lambda: x_clipboard("text/rtf"), 15, "wordpad's RTF on the X side")
+        self.assertRegex(rtf, BOLD_MIDDLE)
+        return rtf
+
     # ---- the history folder ----
 
     def history(self):
@@ -107,9 +162,10 @@ class HistoryTest(E2ETestCase):
     # ---- pastes through the dialog ----
 
     def call_up_collapsed(self):
-        """Shows the dialog from notepad, then collapses its tree (the main hot key again, with
-        OpenConfDialogFromSelDlg=0), which selects the first top-level item."""
-        self.h.focus_x_window(self.notepad.xid, self.notepad.window.hwnd)
+        """Shows the dialog from the target (whose whole text a paste replaces), then
+        collapses its tree (the main hot key again, with OpenConfDialogFromSelDlg=0), which
+        selects the first top-level item."""
+        self.focus_target()
         self.h.key("ctrl+a")
         self.h.key("ctrl+u")
         wait_until(lambda: (self.h.find_window(PROGRAM_TITLE).visible and
@@ -165,6 +221,62 @@ class HistoryTest(E2ETestCase):
         self.x_copy("kept out, from the X side")
         self.notepad_copy("recorded, from notepad")
         self.wait_history(["recorded, from notepad"])
+
+    def test_an_entry_copies_back_with_the_formats_it_kept(self):
+        self.start(wordpad=True, ClipHistoryOnTop=1, OpenConfDialogFromSelDlg=0)
+        rtf = self.wordpad_copy()
+        copied = self.h.clip_formats()
+        kept = [f for f in copied if is_kept_format(f)]
+        self.assertEqual({name for _, name in kept},
+                         {"CF_UNICODETEXT", "Rich Text Format", "CF_LOCALE", "CF_TEXT"}, copied)
+        self.wait_history([RICH_TEXT])
+        self.h.clip_set("another copy")
+        self.wait_history([RICH_TEXT, "another copy"])
+
+        # Alt+C selects the oldest entry, Ctrl+C copies it.
+        self.call_up_collapsed()
+        self.h.key("alt+c", "ctrl+c")
+        wait_until(lambda: self.h.clip_get() == RICH_TEXT, 10, "the entry on the clipboard")
+        wait_until(lambda: not self.h.find_window(PROGRAM_TITLE).visible, 10, "the dialog to hide")
+        back = self.h.clip_formats()
+
+        # The kept formats in their order, then the mark that keeps the program's own write
+        # out of the history; and the OEM text that Windows makes of the text.
+        self.assertEqual([f for f in back if is_kept_format(f)], kept)
+        self.assertEqual({name for f, name in back if not is_kept_format((f, name))},
+                         {VIEWER_IGNORE_FORMAT, "CF_OEMTEXT"}, back)
+        # Wordpad's OLE formats ("DataObject", "Ole Private Data", ...) are not among the
+        # formats a history entry keeps, so they do not come back.
+        left_out = [f for f in copied if not is_kept_format(f) and f[0] != CF_OEMTEXT]
+        self.assertTrue(left_out, copied)
+        self.assertEqual([f for f in left_out if f in back], [])
+        wait_until(lambda: x_clipboard("text/rtf") == rtf, 15, "the same RTF on the X side")
+        self.assertEqual(self.history(), [RICH_TEXT, "another copy"])
+
+    def test_an_entry_pastes_back_as_rich_text(self):
+        self.start(wordpad=True, ClipHistoryOnTop=1, OpenConfDialogFromSelDlg=0)
+        self.wordpad_copy()
+        self.wait_history([RICH_TEXT])
+        self.h.key("ctrl+a", "Delete")
+        self.h.clip_set("the user's clipboard")
+        self.wait_history([RICH_TEXT, "the user's clipboard"])
+
+        # The history folder is first: open it, and Ctrl+1 pastes its first (oldest) entry.
+        self.call_up_collapsed()
+        self.h.key("Return", "ctrl+1")
+        wait_until(lambda: not self.h.find_window(PROGRAM_TITLE).visible, 10, "the dialog to hide")
+        # The user's clipboard, put back after the paste, carries the program's mark now.
+        wait_until(lambda: (self.h.clip_get() == "the user's clipboard" and
+                            VIEWER_IGNORE_FORMAT in [n for _, n in self.h.clip_formats()]), 10,
+                   "the user's clipboard back")
+
+        # What wordpad holds now, copied out: the words with the middle one still bold.
+        self.focus_target()
+        self.h.key("ctrl+a", "ctrl+c")
+        wait_until(lambda: (self.h.clip_get() or "").rstrip("\r\n") == RICH_TEXT, 10,
+                   "wordpad's text copied")
+        self.assertRegex(wait_until(lambda: x_clipboard("text/rtf"), 15, "wordpad's RTF"),
+                         BOLD_MIDDLE)
 
 
 if __name__ == "__main__":

@@ -2,38 +2,13 @@
 the string into notepad, and the user's clipboard comes back."""
 
 import harness
-from harness import E2ETestCase, PROGRAM_TITLE, wait_until
+from dialog_case import DialogTestCase, THANK_YOU, PASTE_AGAIN, USER_TEXT
+from harness import PROGRAM_TITLE, wait_until
 
-THANK_YOU = "Thank you for your message. I will answer it as soon as I can."
-PASTE_AGAIN = "Ctrl+O pastes the string you pasted last, without showing the list."
-USER_TEXT = "the user's own clipboard"
 WM_TRAYICON_NOTIFY = 3004
 
 
-class PasteTest(E2ETestCase):
-    def setUp(self):
-        super().setUp()
-        self.notepad = self.h.start_notepad()
-        self.program = self.h.start_program()
-        # The start-up is over once it has written its decisions back.
-        self.h.wait_settings(lambda s: "usecachingdb" in s.get("main", {}),
-                             what="UseCachingDB in " + self.h.settings_file)
-        self.h.clip_set(USER_TEXT)
-        self.h.focus_x_window(self.notepad.xid, self.notepad.window.hwnd)
-
-    def call_up_dialog(self):
-        self.h.key("ctrl+u")
-        wait_until(lambda: (self.h.find_window(PROGRAM_TITLE).visible and
-                            self.h.foreground().title == PROGRAM_TITLE), 10,
-                   "the dialog to be visible and in front")
-
-    def assert_pasted(self, expected):
-        self.h.wait_notepad_text(expected)
-        wait_until(lambda: not self.h.find_window(PROGRAM_TITLE).visible, 10, "the dialog to hide")
-        wait_until(lambda: self.h.foreground().hwnd == self.notepad.window.hwnd, 10,
-                   "notepad back in front")
-        wait_until(lambda: self.h.clip_get() == USER_TEXT, 10, "the user's clipboard back")
-
+class PasteTest(DialogTestCase):
     def test_enter_pastes_the_selected_string(self):
         self.call_up_dialog()
         # Letters (second folder) open, then its second string.

@@ -3,37 +3,15 @@ matching strings, the found string is pasted into notepad, and hiding the dialog
 search."""
 
 import harness
-from harness import E2ETestCase, PROGRAM_TITLE, wait_until
-
-THANK_YOU = "Thank you for your message. I will answer it as soon as I can."
-PASTE_AGAIN = "Ctrl+O pastes the string you pasted last, without showing the list."
-USER_TEXT = "the user's own clipboard"
+from dialog_case import DialogTestCase, THANK_YOU, PASTE_AGAIN
+from harness import PROGRAM_TITLE, wait_until
 
 
-class SearchTest(E2ETestCase):
-    def setUp(self):
-        super().setUp()
-        self.notepad = self.h.start_notepad()
-        self.program = self.h.start_program()
-        self.h.wait_settings(lambda s: "usecachingdb" in s.get("main", {}),
-                             what="UseCachingDB in " + self.h.settings_file)
-        self.h.clip_set(USER_TEXT)
-        self.h.focus_x_window(self.notepad.xid, self.notepad.window.hwnd)
 
-    def call_up_dialog(self):
-        self.h.key("ctrl+u")
-        wait_until(lambda: (self.h.find_window(PROGRAM_TITLE).visible and
-                            self.h.foreground().title == PROGRAM_TITLE), 10,
-                   "the dialog to be visible and in front")
-
+class SearchTest(DialogTestCase):
     def visible_tooltips(self):
         return [w for w in self.h.windows() if w.cls == "tooltips_class32" and w.visible and
                 w.pid == self.program.window.pid]
-
-    def assert_pasted(self, expected):
-        self.h.wait_notepad_text(expected)
-        wait_until(lambda: not self.h.find_window(PROGRAM_TITLE).visible, 10, "the dialog to hide")
-        wait_until(lambda: self.h.clip_get() == USER_TEXT, 10, "the user's clipboard back")
 
     def test_found_string_is_pasted(self):
         self.call_up_dialog()

@@ -4,26 +4,16 @@ string chosen there is pasted into the window that was active, without the dialo
 import subprocess
 
 import harness
-from harness import E2ETestCase, PROGRAM_TITLE, wait_until
+from dialog_case import DialogTestCase, THANK_YOU, USER_TEXT
+from harness import PROGRAM_TITLE, wait_until
 
-THANK_YOU = "Thank you for your message. I will answer it as soon as I can."
-USER_TEXT = "the user's own clipboard"
 WM_TRAYICON_NOTIFY = 3004
 WM_MOUSEMOVE = 0x0200
 WM_RBUTTONDOWN = 0x0204
 MENU_CLASS = "#32768"
 
 
-class TrayMenuTest(E2ETestCase):
-    def setUp(self):
-        super().setUp()
-        self.notepad = self.h.start_notepad()
-        self.program = self.h.start_program()
-        self.h.wait_settings(lambda s: "usecachingdb" in s.get("main", {}),
-                             what="UseCachingDB in " + self.h.settings_file)
-        self.h.clip_set(USER_TEXT)
-        self.h.focus_x_window(self.notepad.xid, self.notepad.window.hwnd)
-
+class TrayMenuTest(DialogTestCase):
     def open_tray_menu(self):
         # What the notification area sends: the pointer reaches the icon (the target is
         # recorded), then the right button goes down.

@@ -1,7 +1,8 @@
 // vbprobe: a small console program that the end-to-end tests run under Wine to look at what
 // only a Windows program can see: windows, the foreground, notepad's text, the clipboard,
-// message boxes. Each command prints its result on stdout as UTF-8 and exits with 0 on
-// success, 1 when the thing looked for is not there (or a wait ran out), 2 on a usage error.
+// message boxes, tree items, hot keys. Each command prints its result on stdout as UTF-8 and exits
+// with 0 on success, 1 when the thing looked for is not there (or a wait ran out), 2 on a usage
+// error.
 //
 // Window records are one line each, fields separated by tabs:
 //   hwnd=<decimal> pid=<decimal> visible=<0|1> foreground=<0|1> class=<class> title=<title>
@@ -473,12 +474,47 @@ int CmdClipFormats() {
 
 // ---- tree view ----
 
-// Reads item texts of a tree view in another process through a buffer in that process.
+// Reads items of a tree view in another process through a buffer in that process.
 struct RemoteTree {
     HWND tree = nullptr;
     HANDLE process = nullptr;
     BYTE* remote = nullptr;
     static constexpr int kTextMax = 512;
+    static constexpr SIZE_T kBufferBytes = sizeof(TVITEMW) + (kTextMax + 1) * sizeof(wchar_t);
+
+    RemoteTree() = default;
+    RemoteTree(const RemoteTree&) = delete;
+    RemoteTree& operator=(const RemoteTree&) = delete;
+    ~RemoteTree() {
+        if (remote)
+            VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+        if (process)
+            CloseHandle(process);
+    }
+
+    // The first tree view inside the window with the title; false (with a message on stderr)
+    // when there is none or its process's memory cannot be reached.
+    bool Open(const std::wstring& title) {
+        HWND hwnd = FindWindowW(nullptr, title.c_str());
+        std::vector<HWND> trees = hwnd ? Children(hwnd, L"SysTreeView32") : std::vector<HWND>();
+        if (trees.empty()) {
+            PrintError(L"no tree view in a window titled " + title);
+            return false;
+        }
+        tree = trees.front();
+        DWORD pid = 0;
+        GetWindowThreadProcessId(tree, &pid);
+        process =
+            OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+        if (process)
+            remote = static_cast<BYTE*>(
+                VirtualAllocEx(process, nullptr, kBufferBytes, MEM_COMMIT, PAGE_READWRITE));
+        if (!remote) {
+            PrintError(L"cannot reach the memory of the tree's process");
+            return false;
+        }
+        return true;
+    }
 
     LRESULT Send(UINT msg, WPARAM wParam, LPARAM lParam) const {
         DWORD_PTR result = 0;
@@ -509,38 +545,87 @@ struct RemoteTree {
             Walk(Next(item, TVGN_CHILD), depth + 1, out);
         }
     }
+    // The first item with the text, depth first; null when none has it.
+    HTREEITEM Find(HTREEITEM first, const std::wstring& text) const {
+        for (HTREEITEM item = first; item; item = Next(item, TVGN_NEXT)) {
+            if (Text(item) == text)
+                return item;
+            if (HTREEITEM found = Find(Next(item, TVGN_CHILD), text))
+                return found;
+        }
+        return nullptr;
+    }
+    // The rectangle of the item's text in screen coordinates; false when the item is hidden in
+    // a collapsed folder (one scrolled out of view lies outside the tree's rectangle).
+    bool ItemRect(HTREEITEM item, RECT& rect) const {
+        // TVM_GETITEMRECT takes the item's handle in the memory of the rectangle it fills.
+        BYTE request[sizeof(RECT)] = {};
+        static_assert(sizeof(HTREEITEM) <= sizeof(RECT), "the handle fits into a RECT");
+        memcpy(request, &item, sizeof(item));
+        if (!WriteProcessMemory(process, remote, request, sizeof(request), nullptr) ||
+            !Send(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(remote)) ||
+            !ReadProcessMemory(process, remote, &rect, sizeof(rect), nullptr))
+            return false;
+        MapWindowPoints(tree, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+        return true;
+    }
 };
+
+std::wstring RectRecord(const RECT& rect) {
+    return L"left=" + std::to_wstring(rect.left) + L"\ttop=" + std::to_wstring(rect.top) +
+           L"\tright=" + std::to_wstring(rect.right) + L"\tbottom=" + std::to_wstring(rect.bottom) +
+           L"\n";
+}
 
 // Every item of the first tree view inside the window with the title, depth first, one line
 // each: depth (0 for the top level), a tab, the item's text.
 int CmdTreeItems(const std::wstring& title) {
-    HWND hwnd = FindWindowW(nullptr, title.c_str());
-    std::vector<HWND> trees = hwnd ? Children(hwnd, L"SysTreeView32") : std::vector<HWND>();
-    if (trees.empty()) {
-        PrintError(L"no tree view in a window titled " + title);
-        return kNotFound;
-    }
     RemoteTree reader;
-    reader.tree = trees.front();
-    DWORD pid = 0;
-    GetWindowThreadProcessId(reader.tree, &pid);
-    reader.process =
-        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-    const SIZE_T bytes = sizeof(TVITEMW) + (RemoteTree::kTextMax + 1) * sizeof(wchar_t);
-    if (reader.process)
-        reader.remote = static_cast<BYTE*>(
-            VirtualAllocEx(reader.process, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE));
-    if (!reader.remote) {
-        PrintError(L"cannot reach the memory of the tree's process");
-        if (reader.process)
-            CloseHandle(reader.process);
+    if (!reader.Open(title))
         return kNotFound;
-    }
     std::wstring out;
     reader.Walk(reader.Next(nullptr, TVGN_ROOT), 0, out);
-    VirtualFreeEx(reader.process, reader.remote, 0, MEM_RELEASE);
-    CloseHandle(reader.process);
     Print(out);
+    return kOk;
+}
+
+// The screen rectangle of the text of the first item with the text in the window's tree view,
+// as "left=<x>\ttop=<y>\tright=<x>\tbottom=<y>"; not found when the item is hidden in a
+// collapsed folder.
+int CmdTreeItemRect(const std::wstring& title, const std::wstring& text) {
+    RemoteTree reader;
+    if (!reader.Open(title))
+        return kNotFound;
+    HTREEITEM item = reader.Find(reader.Next(nullptr, TVGN_ROOT), text);
+    if (!item) {
+        PrintError(L"no tree item " + text);
+        return kNotFound;
+    }
+    RECT rect = {};
+    if (!reader.ItemRect(item, rect)) {
+        PrintError(L"the tree item " + text + L" is not visible");
+        return kNotFound;
+    }
+    Print(RectRecord(rect));
+    return kOk;
+}
+
+// The screen rectangle of the child window with the control id inside the window with the
+// title, in the format of tree-item-rect.
+int CmdChildRect(const std::wstring& title, const std::wstring& idText) {
+    long long id = 0;
+    if (!ParseNumber(idText, id)) {
+        PrintError(L"ID is a number");
+        return kUsage;
+    }
+    HWND hwnd = FindWindowW(nullptr, title.c_str());
+    HWND child = hwnd ? GetDlgItem(hwnd, static_cast<int>(id)) : nullptr;
+    RECT rect = {};
+    if (!child || !GetWindowRect(child, &rect)) {
+        PrintError(L"no control " + idText + L" in a window titled " + title);
+        return kNotFound;
+    }
+    Print(RectRecord(rect));
     return kOk;
 }
 
@@ -553,6 +638,41 @@ int CmdHold() {
     DWORD read = 0;
     while (ReadFile(in, buffer, sizeof(buffer), &read, nullptr) && read > 0) {
     }
+    return kOk;
+}
+
+// ---- hot keys ----
+
+bool ParseHotKey(const std::wstring& modsText, const std::wstring& vkText, UINT& mods, UINT& vk) {
+    long long m = 0, v = 0;
+    if (!ParseNumber(modsText, m) || !ParseNumber(vkText, v) || m < 0 || v <= 0 || v > 0xFF)
+        return false;
+    mods = static_cast<UINT>(m);
+    vk = static_cast<UINT>(v);
+    return true;
+}
+
+// Registers the hot key for this thread (no window), prints "ready" and keeps it until stdin
+// ends; prints "taken" and fails when another program has it.
+int CmdHoldHotKey(UINT mods, UINT vk) {
+    if (!RegisterHotKey(nullptr, 1, mods, vk)) {
+        Print(L"taken\n");
+        return kNotFound;
+    }
+    int rc = CmdHold();
+    UnregisterHotKey(nullptr, 1);
+    return rc;
+}
+
+// Tries to register the hot key and releases it at once: prints "free" (and succeeds) or
+// "taken".
+int CmdTryHotKey(UINT mods, UINT vk) {
+    if (!RegisterHotKey(nullptr, 1, mods, vk)) {
+        Print(L"taken\n");
+        return kNotFound;
+    }
+    UnregisterHotKey(nullptr, 1);
+    Print(L"free\n");
     return kOk;
 }
 
@@ -576,7 +696,12 @@ void Usage() {
                L"  clip-clear                   empty the clipboard\n"
                L"  clip-formats                 formats on the clipboard: id and name\n"
                L"  tree-items TITLE             items of the window's tree view: depth, text\n"
-               L"  hold                         print \"ready\", then run until stdin ends");
+               L"  tree-item-rect TITLE TEXT    screen rectangle of a shown tree item's text\n"
+               L"  child-rect TITLE ID          screen rectangle of the window's control ID\n"
+               L"  hold                         print \"ready\", then run until stdin ends\n"
+               L"  hold-hotkey MODS VK          register a hot key, print \"ready\", keep it\n"
+               L"                               until stdin ends\n"
+               L"  try-hotkey MODS VK           register and release a hot key: free or taken");
 }
 
 bool ParseTimeout(const std::wstring& text, DWORD& timeoutMs) {
@@ -631,8 +756,17 @@ int Run(const std::vector<std::wstring>& args) {
         return CmdClipFormats();
     if (cmd == L"tree-items" && n == 1)
         return CmdTreeItems(args[1]);
+    if (cmd == L"tree-item-rect" && n == 2)
+        return CmdTreeItemRect(args[1], args[2]);
+    if (cmd == L"child-rect" && n == 2)
+        return CmdChildRect(args[1], args[2]);
     if (cmd == L"hold" && n == 0)
         return CmdHold();
+    UINT mods = 0, vk = 0;
+    if (cmd == L"hold-hotkey" && n == 2 && ParseHotKey(args[1], args[2], mods, vk))
+        return CmdHoldHotKey(mods, vk);
+    if (cmd == L"try-hotkey" && n == 2 && ParseHotKey(args[1], args[2], mods, vk))
+        return CmdTryHotKey(mods, vk);
     Usage();
     return kUsage;
 }

@@ -1,0 +1,44 @@
+"""What the tests of the String Selection dialog box over Wine's notepad share: the set-up
+(notepad, then the program with the demo database, the user's text on the clipboard, notepad
+in front), calling the dialog up with a hot key, and the checks after a paste."""
+
+from harness import E2ETestCase, PROGRAM_TITLE, wait_until
+
+THANK_YOU = "Thank you for your message. I will answer it as soon as I can."
+PASTE_AGAIN = "Ctrl+O pastes the string you pasted last, without showing the list."
+USER_TEXT = "the user's own clipboard"
+
+
+def call_up_dialog(h, key="ctrl+u"):
+    """Presses the hot key and waits for the dialog to be visible and in front."""
+    h.key(key)
+    wait_until(lambda: (h.find_window(PROGRAM_TITLE).visible and
+                        h.foreground().title == PROGRAM_TITLE), 10,
+               "the dialog to be visible and in front")
+
+
+class DialogTestCase(E2ETestCase):
+    def setUp(self):
+        super().setUp()
+        self.notepad = self.h.start_notepad()
+        self.program = self.h.start_program()
+        # The start-up is over once it has written its decisions back.
+        self.h.wait_settings(lambda s: "usecachingdb" in s.get("main", {}),
+                             what="UseCachingDB in " + self.h.settings_file)
+        self.h.clip_set(USER_TEXT)
+        self.h.focus_x_window(self.notepad.xid, self.notepad.window.hwnd)
+
+    def call_up_dialog(self, key="ctrl+u"):
+        call_up_dialog(self.h, key)
+
+    def wait_hidden_and_notepad_in_front(self):
+        wait_until(lambda: not self.h.find_window(PROGRAM_TITLE).visible, 10, "the dialog to hide")
+        wait_until(lambda: self.h.foreground().hwnd == self.notepad.window.hwnd, 10,
+                   "notepad back in front")
+
+    def assert_pasted(self, expected):
+        """Notepad holds exactly expected, the dialog has gone, notepad is in front and the
+        user's clipboard is back."""
+        self.h.wait_notepad_text(expected)
+        self.wait_hidden_and_notepad_in_front()
+        wait_until(lambda: self.h.clip_get() == USER_TEXT, 10, "the user's clipboard back")
