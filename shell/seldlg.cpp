@@ -7,6 +7,7 @@
 #include "shell/globals.h"
 #include "shell/lang_text.h"
 #include "shell/settings_file.h"
+#include "shell/small_icon.h"
 #include "shell/windows_version.h"
 #include "store/working_copies.h"
 
@@ -18,11 +19,6 @@ namespace {
 // Smallest size the dialog can be dragged to, in pixels.
 constexpr int kMinWidth = 180;
 constexpr int kMinHeight = 200;
-
-HICON LoadSmallIcon(int id) {
-    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id),
-                                         IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
-}
 } // namespace
 
 BEGIN_MESSAGE_MAP(CSelDlg, CNewDialog)

@@ -5,6 +5,7 @@
 #include "res/resource.h"
 #include "shell/globals.h"
 #include "shell/settings_file.h"
+#include "shell/small_icon.h"
 
 namespace {
 
@@ -18,9 +19,11 @@ bool IsDown(int vk) {
     return (::GetKeyState(vk) & 0x8000) != 0;
 }
 
-HICON LoadIcon16(int id) {
-    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id),
-                                         IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+// Adds a copy of the icon to the list and destroys the icon.
+void AddIcon(CImageList& list, HICON icon) {
+    list.Add(icon);
+    if (icon)
+        ::DestroyIcon(icon);
 }
 
 // The label number of a key: 1 to 9 and 0 (10) on both rows of digits, Q to P 11 to 20;
@@ -69,12 +72,12 @@ void CSelDlg::SetLevelImages(HTREEITEM first, bool labels) {
 
 void CSelDlg::CreateImageLists() {
     m_imageList.Create(16, 16, ILC_COLOR32 | ILC_MASK, 50, 10);
-    m_imageList.Add(LoadIcon16(IDI_CLOSE));
+    AddIcon(m_imageList, LoadSmallIcon(IDI_CLOSE));
     m_imageList.Add(m_hSmallIcon);
-    m_imageList.Add(LoadIcon16(IDI_PASTE));
-    m_imageList.Add(LoadIcon16(IDI_FOLDER));
-    m_imageList.Add(LoadIcon16(IDI_TEXT_STRING));
-    m_imageList.Add(LoadIcon16(IDI_RTF_STRING));
+    AddIcon(m_imageList, LoadSmallIcon(IDI_PASTE));
+    AddIcon(m_imageList, LoadSmallIcon(IDI_FOLDER));
+    AddIcon(m_imageList, LoadSmallIcon(IDI_TEXT_STRING));
+    AddIcon(m_imageList, LoadSmallIcon(IDI_RTF_STRING));
     if (g_nLabelMode > 0 && g_nHotKeyMode > 0) {
         for (int i = 0; i < 5; ++i)
             m_imageList.Add(m_hSmallIcon);

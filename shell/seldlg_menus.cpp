@@ -5,6 +5,7 @@
 #include "res/resource.h"
 #include "shell/globals.h"
 #include "shell/lang_text.h"
+#include "shell/small_icon.h"
 
 #include <windowsx.h>
 
@@ -61,8 +62,7 @@ void CSelDlg::BuildContextMenu() {
         return;
     m_menuImageList.Create(16, 16, ILC_COLOR32 | ILC_MASK, 50, 10);
     for (int icon : {IDI_COPY, IDI_PASTE}) {
-        HICON handle = static_cast<HICON>(
-            LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(icon), IMAGE_ICON, 16, 16, 0));
+        HICON handle = LoadSmallIcon(icon);
         m_menuImageList.Add(handle);
         if (handle)
             DestroyIcon(handle);
