@@ -2,11 +2,19 @@
 (notepad, then the program with the demo database, the user's text on the clipboard, notepad
 in front), calling the dialog up with a hot key, and the checks after a paste."""
 
+import subprocess
+
 from harness import E2ETestCase, PROGRAM_TITLE, wait_until
 
 THANK_YOU = "Thank you for your message. I will answer it as soon as I can."
 PASTE_AGAIN = "Ctrl+O pastes the string you pasted last, without showing the list."
 USER_TEXT = "the user's own clipboard"
+
+WM_TRAYICON_NOTIFY = 3004
+WM_MOUSEMOVE = 0x0200
+WM_LBUTTONDOWN = 0x0201
+WM_RBUTTONDOWN = 0x0204
+MENU_CLASS = "#32768"
 
 
 def call_up_dialog(h, key="ctrl+u"):
@@ -15,6 +23,30 @@ def call_up_dialog(h, key="ctrl+u"):
     wait_until(lambda: (h.find_window(PROGRAM_TITLE).visible and
                         h.foreground().title == PROGRAM_TITLE), 10,
                "the dialog to be visible and in front")
+
+
+def program_x_windows():
+    """The X windows of the program that are mapped."""
+    result = subprocess.run(["xdotool", "search", "--onlyvisible", "--class",
+                             "^verbantine\\.exe$"], capture_output=True, text=True, timeout=30)
+    return [int(x) for x in result.stdout.split()]
+
+
+def tray_menu_open(h):
+    return any(w.cls == MENU_CLASS and w.visible for w in h.windows())
+
+
+def open_tray_menu(h):
+    """What the notification area sends for a right click on the icon: the pointer reaches it
+    (the target is recorded), then the right button goes down. The program makes its hidden
+    dialog the foreground window, so on Windows the menu gets the keys; under Wine the X focus
+    stays where it was and is moved here to the menu's X window, the program's only mapped
+    window."""
+    h.post(PROGRAM_TITLE, WM_TRAYICON_NOTIFY, 1, WM_MOUSEMOVE)
+    h.post(PROGRAM_TITLE, WM_TRAYICON_NOTIFY, 1, WM_RBUTTONDOWN)
+    wait_until(lambda: tray_menu_open(h), 10, "the tray menu")
+    xid = wait_until(program_x_windows, 10, "the menu's X window")[0]
+    h.focus_x_window(xid)
 
 
 class DialogTestCase(E2ETestCase):

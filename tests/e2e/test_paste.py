@@ -2,10 +2,9 @@
 the string into notepad, and the user's clipboard comes back."""
 
 import harness
-from dialog_case import DialogTestCase, THANK_YOU, PASTE_AGAIN, USER_TEXT
+from dialog_case import (PASTE_AGAIN, THANK_YOU, USER_TEXT, WM_LBUTTONDOWN, WM_MOUSEMOVE,
+                         WM_TRAYICON_NOTIFY, DialogTestCase)
 from harness import PROGRAM_TITLE, wait_until
-
-WM_TRAYICON_NOTIFY = 3004
 
 
 class PasteTest(DialogTestCase):
@@ -41,8 +40,8 @@ class PasteTest(DialogTestCase):
     def test_tray_click_shows_the_dialog_and_its_pick_pastes(self):
         # What the notification area sends: the pointer moves over the icon (the target is
         # recorded), then a press of the left button.
-        self.h.post(PROGRAM_TITLE, WM_TRAYICON_NOTIFY, 1, 0x0200)
-        self.h.post(PROGRAM_TITLE, WM_TRAYICON_NOTIFY, 1, 0x0201)
+        self.h.post(PROGRAM_TITLE, WM_TRAYICON_NOTIFY, 1, WM_MOUSEMOVE)
+        self.h.post(PROGRAM_TITLE, WM_TRAYICON_NOTIFY, 1, WM_LBUTTONDOWN)
         wait_until(lambda: (self.h.find_window(PROGRAM_TITLE).visible and
                             self.h.foreground().title == PROGRAM_TITLE), 10,
                    "the dialog to be visible and in front")

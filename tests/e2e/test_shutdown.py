@@ -2,16 +2,12 @@
 session; each writes the run's statistics and the dialog's geometry to the settings file once."""
 
 import os
-import subprocess
 
 import harness
+from dialog_case import open_tray_menu
 from harness import E2ETestCase, PROGRAM_TITLE, WM_COMMAND, WM_QUIT_PROGRAM, wait_until
 
 ID_TRAY_EXIT = 32792
-WM_TRAYICON_NOTIFY = 3004
-WM_MOUSEMOVE = 0x0200
-WM_RBUTTONDOWN = 0x0204
-MENU_CLASS = "#32768"
 WM_QUERYENDSESSION = 0x0011
 EXIT_QUESTION = "Do you want to close Verbantine?"
 
@@ -156,22 +152,9 @@ class ShutdownTest(E2ETestCase):
         self.paste(KEYS_FIRST_HISTORY_ENTRY, HISTORY_TEXT)
 
     def choose_exit_in_tray_menu(self):
-        # What the notification area sends: the pointer reaches the icon, then the right
-        # button goes down. Under Wine the X focus is moved to the menu, the program's only
-        # mapped window, by hand; Up from no selection selects the last item.
-        self.h.post(PROGRAM_TITLE, WM_TRAYICON_NOTIFY, 1, WM_MOUSEMOVE)
-        self.h.post(PROGRAM_TITLE, WM_TRAYICON_NOTIFY, 1, WM_RBUTTONDOWN)
-        wait_until(lambda: any(w.cls == MENU_CLASS and w.visible for w in self.h.windows()), 10,
-                   "the tray menu")
-        xid = wait_until(lambda: self.program_x_windows(), 10, "the menu's X window")[0]
-        self.h.focus_x_window(xid)
+        # Up from no selection selects the last item.
+        open_tray_menu(self.h)
         self.h.key("Up", "Return")
-
-    def program_x_windows(self):
-        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--class",
-                                 "^verbantine\\.exe$"], capture_output=True, text=True,
-                                timeout=30)
-        return [int(x) for x in result.stdout.split()]
 
     def dialog_x_geometry(self):
         """(x, y, width, height) of the visible dialog's X window, which Wine keeps at the

@@ -1,40 +1,19 @@
 """The tray menu: a right click on the tray icon brings up the whole tree as a menu, and a
 string chosen there is pasted into the window that was active, without the dialog."""
 
-import subprocess
-
 import harness
-from dialog_case import DialogTestCase, THANK_YOU, USER_TEXT
+from dialog_case import (MENU_CLASS, THANK_YOU, USER_TEXT, DialogTestCase, open_tray_menu,
+                         tray_menu_open)
 from harness import PROGRAM_TITLE, wait_until
 
-WM_TRAYICON_NOTIFY = 3004
-WM_MOUSEMOVE = 0x0200
-WM_RBUTTONDOWN = 0x0204
-MENU_CLASS = "#32768"
 
 
 class TrayMenuTest(DialogTestCase):
     def open_tray_menu(self):
-        # What the notification area sends: the pointer reaches the icon (the target is
-        # recorded), then the right button goes down.
-        self.h.post(PROGRAM_TITLE, WM_TRAYICON_NOTIFY, 1, WM_MOUSEMOVE)
-        self.h.post(PROGRAM_TITLE, WM_TRAYICON_NOTIFY, 1, WM_RBUTTONDOWN)
-        wait_until(lambda: any(w.cls == MENU_CLASS and w.visible for w in self.h.windows()),
-                   10, "the tray menu")
-        # The program has made its (hidden) dialog the foreground window, so on Windows the
-        # menu gets the keys; under Wine the X focus stays where it was and is moved to the
-        # menu's X window here, the only mapped window of the program.
-        xid = wait_until(lambda: self.program_x_windows(), 10, "the menu's X window")[0]
-        self.h.focus_x_window(xid)
-
-    def program_x_windows(self):
-        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--class",
-                                 "^verbantine\\.exe$"], capture_output=True, text=True,
-                                timeout=30)
-        return [int(x) for x in result.stdout.split()]
+        open_tray_menu(self.h)
 
     def menu_closed(self):
-        return not any(w.cls == MENU_CLASS and w.visible for w in self.h.windows())
+        return not tray_menu_open(self.h)
 
     def test_string_chosen_in_the_tray_menu_is_pasted(self):
         self.open_tray_menu()
