@@ -8,10 +8,10 @@ import re
 import subprocess
 
 import harness
+from dialog_case import THANK_YOU
 from harness import E2ETestCase, PROGRAM_TITLE, wait_until
 
 HISTORY_FOLDER = "Clipboard history"
-THANK_YOU = "Thank you for your message. I will answer it as soon as I can."
 # Typed into wordpad with its middle word bold: a paste of the text alone would give the whole
 # line one format.
 RICH_PARTS = ("Plain and ", "bold", " words")

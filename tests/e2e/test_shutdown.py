@@ -4,15 +4,13 @@ session; each writes the run's statistics and the dialog's geometry to the setti
 import os
 
 import harness
-from dialog_case import open_tray_menu
+from dialog_case import PASTE_AGAIN, THANK_YOU, open_tray_menu
 from harness import E2ETestCase, PROGRAM_TITLE, WM_COMMAND, WM_QUIT_PROGRAM, wait_until
 
 ID_TRAY_EXIT = 32792
 WM_QUERYENDSESSION = 0x0011
 EXIT_QUESTION = "Do you want to close Verbantine?"
 
-THANK_YOU = "Thank you for your message. I will answer it as soon as I can."
-PASTE_AGAIN = "Ctrl+O pastes the string you pasted last, without showing the list."
 # Copied in notepad: the clipboard-history entry, and the user's clipboard that each paste
 # puts back.
 HISTORY_TEXT = "kept in the clipboard history"
