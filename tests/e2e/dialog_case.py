@@ -32,6 +32,15 @@ def program_x_windows():
     return [int(x) for x in result.stdout.split()]
 
 
+def dialog_x_geometry(h):
+    """(x, y, width, height) of the visible dialog's X window, which Wine keeps at the
+    window's rectangle (its windows are not framed by the window manager here)."""
+    xid = wait_until(lambda: h.x_windows(PROGRAM_TITLE), 10, "the dialog's X window")[0]
+    values = dict(line.partition("=")[::2] for line in
+                  h.xdotool("getwindowgeometry", "--shell", xid).split())
+    return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
 def tray_menu_open(h):
     return any(w.cls == MENU_CLASS and w.visible for w in h.windows())
 

@@ -3,11 +3,22 @@ the string into notepad, and the user's clipboard comes back."""
 
 import harness
 from dialog_case import (PASTE_AGAIN, THANK_YOU, USER_TEXT, WM_LBUTTONDOWN, WM_MOUSEMOVE,
-                         WM_TRAYICON_NOTIFY, DialogTestCase)
+                         WM_TRAYICON_NOTIFY, DialogTestCase, dialog_x_geometry)
 from harness import PROGRAM_TITLE, wait_until
 
 
 class PasteTest(DialogTestCase):
+    def test_dialog_shows_centred_on_the_screen_of_the_target(self):
+        # SelDlgPlace 0 (the default): the middle of the target's monitor work area. The test
+        # screen is one monitor without taskbar, its work area the whole X screen.
+        self.call_up_dialog()
+        x, y, width, height = dialog_x_geometry(self.h)
+        screen = self.h.xdotool("getdisplaygeometry").split()
+        screen_width, screen_height = int(screen[0]), int(screen[1])
+        self.assertLessEqual(abs(x - (screen_width - width) // 2), 1, (x, width, screen_width))
+        self.assertLessEqual(abs(y - (screen_height - height) // 2), 1, (y, height, screen_height))
+        self.h.screenshot("-centred.png")
+
     def test_enter_pastes_the_selected_string(self):
         self.call_up_dialog()
         # Letters (second folder) open, then its second string.

@@ -4,7 +4,7 @@ session; each writes the run's statistics and the dialog's geometry to the setti
 import os
 
 import harness
-from dialog_case import PASTE_AGAIN, THANK_YOU, open_tray_menu
+from dialog_case import PASTE_AGAIN, THANK_YOU, dialog_x_geometry, open_tray_menu
 from harness import E2ETestCase, PROGRAM_TITLE, WM_COMMAND, WM_QUIT_PROGRAM, wait_until
 
 ID_TRAY_EXIT = 32792
@@ -154,13 +154,6 @@ class ShutdownTest(E2ETestCase):
         open_tray_menu(self.h)
         self.h.key("Up", "Return")
 
-    def dialog_x_geometry(self):
-        """(x, y, width, height) of the visible dialog's X window, which Wine keeps at the
-        window's rectangle (its windows are not framed by the window manager here)."""
-        xid = wait_until(lambda: self.h.x_windows(PROGRAM_TITLE), 10, "the dialog's X window")[0]
-        values = dict(line.partition("=")[::2] for line in
-                      self.h.xdotool("getwindowgeometry", "--shell", xid).split())
-        return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
 
     # ---- checks ----
 
@@ -212,7 +205,7 @@ class ShutdownTest(E2ETestCase):
         # program, and ConfirmationAtExit is on by default (the quit message does not ask).
         self.start()
         self.call_up_collapsed()
-        shown = self.dialog_x_geometry()
+        shown = dialog_x_geometry(self.h)
         self.h.key("Escape")
         wait_until(lambda: not self.h.find_window(PROGRAM_TITLE).visible, 10, "the dialog to hide")
         self.use_the_program()
@@ -230,10 +223,10 @@ class ShutdownTest(E2ETestCase):
     def test_closed_maximized_writes_the_normal_rectangle(self):
         self.start(stat=STORED_STAT, SelDlgPlace=2, **STORED_PLACE)
         self.call_up_collapsed()
-        self.assertEqual(self.dialog_x_geometry(), tuple(STORED_PLACE.values()))
+        self.assertEqual(dialog_x_geometry(self.h), tuple(STORED_PLACE.values()))
         # F11 maximizes, F2 clears "Close after".
         self.h.key("F11")
-        wait_until(lambda: self.dialog_x_geometry() != tuple(STORED_PLACE.values()), 10,
+        wait_until(lambda: dialog_x_geometry(self.h) != tuple(STORED_PLACE.values()), 10,
                    "the dialog to grow")
         self.h.key("F2")
         self.h.post(PROGRAM_TITLE, WM_QUIT_PROGRAM)
