@@ -277,8 +277,8 @@ TEST_F(FindItemTest, FollowsIdChangesDeletionsAndTakesTheFirstOfEqualIds) {
 
     // As while a moved item and its copy are both in the tree: the first in tree order.
     HTREEITEM later = m_tree.AddItem(L"later", 30, ItemType::TextString, false, false, nullptr);
-    HTREEITEM earlier = m_tree.AddItem(L"earlier", 30, ItemType::TextString, false, false,
-                                       nullptr, TVI_FIRST);
+    HTREEITEM earlier =
+        m_tree.AddItem(L"earlier", 30, ItemType::TextString, false, false, nullptr, TVI_FIRST);
     EXPECT_EQ(m_tree.FindItemById(30, false), earlier);
     m_tree.DeleteItem(earlier);
     EXPECT_EQ(m_tree.FindItemById(30, false), later);
