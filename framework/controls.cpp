@@ -79,8 +79,8 @@ BOOL CTreeCtrl::SetItemText(HTREEITEM item, const wchar_t* text) {
 }
 
 UINT CTreeCtrl::GetItemState(HTREEITEM item, UINT stateMask) const {
-    return static_cast<UINT>(SendMessage(TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item),
-                                         static_cast<LPARAM>(stateMask))) &
+    return static_cast<UINT>(QueryMessage(TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item),
+                                          static_cast<LPARAM>(stateMask))) &
            stateMask;
 }
 

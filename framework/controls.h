@@ -67,9 +67,9 @@ public:
 
 class CTreeCtrl : public CWnd {
 public:
-    HTREEITEM InsertItem(TVINSERTSTRUCTW* insert) {
+    virtual HTREEITEM InsertItem(TVINSERTSTRUCTW* insert) {
         return reinterpret_cast<HTREEITEM>(
-            SendMessage(TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(insert)));
+            QueryMessage(TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(insert)));
     }
     HTREEITEM InsertItem(const wchar_t* text, int image, int selectedImage,
                          HTREEITEM parent = TVI_ROOT, HTREEITEM after = TVI_LAST);
@@ -84,7 +84,7 @@ public:
 
     HTREEITEM GetNextItem(HTREEITEM item, UINT code) const {
         return reinterpret_cast<HTREEITEM>(
-            SendMessage(TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
+            QueryMessage(TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
     }
     HTREEITEM GetChildItem(HTREEITEM item) const { return GetNextItem(item, TVGN_CHILD); }
     HTREEITEM GetNextSiblingItem(HTREEITEM item) const { return GetNextItem(item, TVGN_NEXT); }
@@ -105,7 +105,7 @@ public:
     CString GetItemText(HTREEITEM item) const;
     BOOL SetItemText(HTREEITEM item, const wchar_t* text);
     BOOL GetItem(TVITEMW* item) const {
-        return SendMessage(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(item)) != 0;
+        return QueryMessage(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(item)) != 0;
     }
     BOOL SetItem(TVITEMW* item) {
         return SendMessage(TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(item)) != 0;
@@ -115,7 +115,7 @@ public:
     BOOL GetItemImage(HTREEITEM item, int& image, int& selectedImage) const;
     BOOL SetItemImage(HTREEITEM item, int image, int selectedImage);
     BOOL ItemHasChildren(HTREEITEM item) const;
-    UINT GetCount() const { return static_cast<UINT>(SendMessage(TVM_GETCOUNT)); }
+    UINT GetCount() const { return static_cast<UINT>(QueryMessage(TVM_GETCOUNT, 0, 0)); }
     HIMAGELIST SetImageList(HIMAGELIST imageList, int type) {
         return reinterpret_cast<HIMAGELIST>(
             SendMessage(TVM_SETIMAGELIST, type, reinterpret_cast<LPARAM>(imageList)));
@@ -139,6 +139,13 @@ public:
     BOOL GetItemRect(HTREEITEM item, LPRECT rect, BOOL bTextOnly) const;
     HTREEITEM HitTest(POINT pt, UINT* pFlags = nullptr) const;
     HWND GetEditControl() const { return reinterpret_cast<HWND>(SendMessage(TVM_GETEDITCONTROL)); }
+
+protected:
+    // The messages that read the control, add items or order them: a derived tree may hand them
+    // to the control in a cheaper way than through its subclass chain.
+    virtual LRESULT QueryMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
+        return SendMessage(message, wParam, lParam);
+    }
 };
 
 class CRichEditCtrl : public CWnd {

@@ -46,7 +46,7 @@ MyCTreeCtr::~MyCTreeCtr() {
 
 // ---- Queries and insertion, straight to the control ----
 
-LRESULT MyCTreeCtr::ControlMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
+LRESULT MyCTreeCtr::QueryMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
     if (!m_hWnd)
         return 0;
     if (!m_controlProc)
@@ -60,7 +60,7 @@ HTREEITEM MyCTreeCtr::InsertItem(TVINSERTSTRUCTW* insert) {
     // Deleting the item must reach OnDeleteItem.
     HookParent();
     HTREEITEM item = reinterpret_cast<HTREEITEM>(
-        ControlMessage(TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(insert)));
+        QueryMessage(TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(insert)));
     if (!item)
         return nullptr;
     HTREEITEM parent = insert->hParent;
@@ -86,81 +86,6 @@ void MyCTreeCtr::UnindexId(HTREEITEM item, int id) {
     items.erase(std::remove(items.begin(), items.end(), item), items.end());
     if (items.empty())
         m_itemsById.erase(found);
-}
-
-HTREEITEM MyCTreeCtr::InsertItem(const wchar_t* text, int image, int selectedImage,
-                                 HTREEITEM parent, HTREEITEM after) {
-    TVINSERTSTRUCTW insert = {};
-    insert.hParent = parent;
-    insert.hInsertAfter = after;
-    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-    insert.item.pszText = const_cast<wchar_t*>(text);
-    insert.item.iImage = image;
-    insert.item.iSelectedImage = selectedImage;
-    return InsertItem(&insert);
-}
-
-HTREEITEM MyCTreeCtr::GetNextItem(HTREEITEM item, UINT code) const {
-    return reinterpret_cast<HTREEITEM>(
-        ControlMessage(TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
-}
-
-BOOL MyCTreeCtr::GetItem(TVITEMW* item) const {
-    return ControlMessage(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(item)) != 0;
-}
-
-DWORD_PTR MyCTreeCtr::GetItemData(HTREEITEM item) const {
-    TVITEMW tv = {};
-    tv.mask = TVIF_PARAM;
-    tv.hItem = item;
-    return GetItem(&tv) ? static_cast<DWORD_PTR>(tv.lParam) : 0;
-}
-
-UINT MyCTreeCtr::GetItemState(HTREEITEM item, UINT stateMask) const {
-    return static_cast<UINT>(ControlMessage(TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item),
-                                            static_cast<LPARAM>(stateMask))) &
-           stateMask;
-}
-
-BOOL MyCTreeCtr::GetItemImage(HTREEITEM item, int& image, int& selectedImage) const {
-    TVITEMW tv = {};
-    tv.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-    tv.hItem = item;
-    if (!GetItem(&tv))
-        return FALSE;
-    image = tv.iImage;
-    selectedImage = tv.iSelectedImage;
-    return TRUE;
-}
-
-CString MyCTreeCtr::GetItemText(HTREEITEM item) const {
-    // The control copies at most the buffer's size: grow it until the text fits.
-    for (int size = 256;; size *= 4) {
-        CString text;
-        TVITEMW tv = {};
-        tv.mask = TVIF_TEXT;
-        tv.hItem = item;
-        tv.pszText = text.GetBuffer(size);
-        tv.cchTextMax = size;
-        tv.pszText[0] = L'\0';
-        const BOOL ok = GetItem(&tv);
-        text.ReleaseBuffer();
-        if (!ok)
-            return CString();
-        if (text.GetLength() < size - 1 || size >= (1 << 20))
-            return text;
-    }
-}
-
-BOOL MyCTreeCtr::ItemHasChildren(HTREEITEM item) const {
-    TVITEMW tv = {};
-    tv.mask = TVIF_CHILDREN;
-    tv.hItem = item;
-    return GetItem(&tv) && tv.cChildren != 0;
-}
-
-UINT MyCTreeCtr::GetCount() const {
-    return static_cast<UINT>(ControlMessage(TVM_GETCOUNT, 0, 0));
 }
 
 // ---- Records ----

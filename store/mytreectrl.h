@@ -31,29 +31,15 @@ public:
 
     // ---- Queries and insertion, straight to the control ----
     //
-    // These hide the framework's calls of the same names and hand the message to the control's
-    // own window procedure instead of sending it through the subclass chain: under Wine every
-    // message to a subclassed window costs window-property lookups in the server (about 0.1 ms
-    // each), which would dominate loading and walking trees of many thousand items. Nothing in
-    // the chain acts on these messages.
+    // The framework's queries and inserts go to the control's own window procedure here
+    // (QueryMessage) instead of through the subclass chain: under Wine every message to a
+    // subclassed window costs window-property lookups in the server (about 0.1 ms each), which
+    // would dominate loading and walking trees of many thousand items. Nothing in the chain
+    // acts on these messages.
 
-    HTREEITEM InsertItem(TVINSERTSTRUCTW* insert);
-    HTREEITEM InsertItem(const wchar_t* text, int image, int selectedImage,
-                         HTREEITEM parent = TVI_ROOT, HTREEITEM after = TVI_LAST);
-    HTREEITEM GetNextItem(HTREEITEM item, UINT code) const;
-    HTREEITEM GetChildItem(HTREEITEM item) const { return GetNextItem(item, TVGN_CHILD); }
-    HTREEITEM GetNextSiblingItem(HTREEITEM item) const { return GetNextItem(item, TVGN_NEXT); }
-    HTREEITEM GetPrevSiblingItem(HTREEITEM item) const { return GetNextItem(item, TVGN_PREVIOUS); }
-    HTREEITEM GetParentItem(HTREEITEM item) const { return GetNextItem(item, TVGN_PARENT); }
-    HTREEITEM GetRootItem() const { return GetNextItem(nullptr, TVGN_ROOT); }
-    HTREEITEM GetSelectedItem() const { return GetNextItem(nullptr, TVGN_CARET); }
-    BOOL GetItem(TVITEMW* item) const;
-    DWORD_PTR GetItemData(HTREEITEM item) const;
-    UINT GetItemState(HTREEITEM item, UINT stateMask) const;
-    BOOL GetItemImage(HTREEITEM item, int& image, int& selectedImage) const;
-    CString GetItemText(HTREEITEM item) const;
-    BOOL ItemHasChildren(HTREEITEM item) const;
-    UINT GetCount() const;
+    using CTreeCtrl::InsertItem;
+    // Also records the new item's parent and row id for the walks below.
+    HTREEITEM InsertItem(TVINSERTSTRUCTW* insert) override;
 
     // Whether the control draws its changes (WM_SETREDRAW, as last sent to it).
     bool IsDrawing() const { return m_bDrawing; }
@@ -168,7 +154,7 @@ private:
                                        UINT_PTR idSubclass, DWORD_PTR refData);
     HWND m_hHookedParent = nullptr;
 
-    LRESULT ControlMessage(UINT message, WPARAM wParam, LPARAM lParam) const;
+    LRESULT QueryMessage(UINT message, WPARAM wParam, LPARAM lParam) const override;
     mutable WNDPROC m_controlProc = nullptr; // the control class's window procedure
     bool m_bDrawing = true;
 

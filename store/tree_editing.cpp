@@ -273,7 +273,7 @@ void MyCTreeCtr::SortItems(HTREEITEM folder, bool recursive, int sortKey, bool d
     sort.hParent = folder ? folder : TVI_ROOT;
     sort.lpfnCompare = &MyCTreeCtr::CompareItems;
     sort.lParam = reinterpret_cast<LPARAM>(&context);
-    ControlMessage(TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(&sort));
+    QueryMessage(TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(&sort));
 
     if (!recursive)
         return;
