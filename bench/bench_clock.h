@@ -17,5 +17,3 @@ template <typename Body> double BestOf(int rounds, Body body) {
         best = std::min(best, body());
     return best;
 }
-// Dispatches the thread's pending messages.
-void PumpMessages();

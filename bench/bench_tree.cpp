@@ -1,5 +1,6 @@
 #include "bench/bench_tree.h"
 
+#include "engine/clipboard.h"
 #include "store/cppsqlite3.h"
 #include "store/schema.h"
 
@@ -103,6 +104,6 @@ double InsertBare(HWND tree, int count, bool foldersFirst) {
     InvalidateRect(tree, nullptr, TRUE);
     const double elapsed = Now() - start;
     SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
-    PumpMessages();
+    PumpMessages(0, 0);
     return elapsed;
 }

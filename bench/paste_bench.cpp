@@ -8,6 +8,7 @@
 //
 // Usage: paste_bench.exe <verbantine.exe> <work folder>
 #include "bench/bench_tree.h"
+#include "engine/clipboard.h"
 #include "res/resource.h"
 #include "shell/seldlg_ids.h"
 #include "store/cppsqlite3.h"
@@ -33,7 +34,7 @@ template <class Condition> bool WaitFor(Condition condition, double timeoutMs) {
     while (!condition()) {
         if (Now() - start > timeoutMs)
             return false;
-        PumpMessages();
+        PumpMessages(0, 0);
         Sleep(0);
     }
     return true;

@@ -3,6 +3,7 @@
 // in the same run: one plain scan of all rows plus inserting as many items into a bare tree
 // view. Prints the figures; it judges nothing.
 #include "bench/bench_tree.h"
+#include "engine/clipboard.h"
 #include "framework/msgbox.h"
 #include "store/cppsqlite3.h"
 #include "store/mytreectrl.h"
@@ -62,7 +63,7 @@ int wmain() {
     HWND bare = CreateWindowExW(0, WC_TREEVIEWW, L"", style, 410, 0, 400, 580, frame,
                                 reinterpret_cast<HMENU>(static_cast<UINT_PTR>(1007)), wc.hInstance,
                                 nullptr);
-    PumpMessages();
+    PumpMessages(0, 0);
 
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
@@ -91,7 +92,7 @@ int wmain() {
             const double elapsed = Now() - start;
             f.items = tree.GetCount();
             tree.DeleteAllItems();
-            PumpMessages();
+            PumpMessages(0, 0);
             return elapsed;
         };
         // The rounds interleave the floor and the loads, so that a slower spell of the machine

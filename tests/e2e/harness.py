@@ -161,6 +161,22 @@ def wait_until(predicate, timeout, what, interval=0.05):
         time.sleep(interval)
 
 
+def wait_for_value(read, expected, timeout, what, interval=0.05):
+    """Polls read() until it returns expected, which is returned; fails the test with the last
+    value read after timeout seconds."""
+    last = [None]
+
+    def matches():
+        last[0] = read()
+        return last[0] == expected
+
+    try:
+        wait_until(matches, timeout, what, interval=interval)
+    except AssertionError:
+        raise AssertionError("%s is %r, expected %r" % (what, last[0], expected))
+    return last[0]
+
+
 def read_settings(path):
     """An INI file as {section: {key: value}}, names lower-cased (Windows compares them
     without case). The file may be UTF-16 with a BOM, UTF-8 or ANSI."""
@@ -632,17 +648,8 @@ class Harness:
 
     def wait_notepad_text(self, expected, timeout=10):
         """Polls notepad's text until it equals expected; returns it."""
-        last = [None]
-
-        def matches():
-            last[0] = self.notepad_text()
-            return last[0] == expected
-
-        try:
-            wait_until(matches, timeout, "notepad's text", interval=0.1)
-        except AssertionError:
-            raise AssertionError("notepad's text is %r, expected %r" % (last[0], expected))
-        return last[0]
+        return wait_for_value(self.notepad_text, expected, timeout, "notepad's text",
+                              interval=0.1)
 
     # ---- the program ----
 

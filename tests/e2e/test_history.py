@@ -148,16 +148,7 @@ class HistoryTest(E2ETestCase):
         return entries
 
     def wait_history(self, expected, timeout=15):
-        last = [None]
-
-        def matches():
-            last[0] = self.history()
-            return last[0] == expected
-
-        try:
-            wait_until(matches, timeout, "the history", interval=0.2)
-        except AssertionError:
-            raise AssertionError("the history is %r, expected %r" % (last[0], expected))
+        harness.wait_for_value(self.history, expected, timeout, "the history", interval=0.2)
 
     # ---- pastes through the dialog ----
 
