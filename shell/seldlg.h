@@ -116,6 +116,8 @@ public:
     void HideSelDlg();
     void ClearSearch();
     void OnOpenMainWindow();
+    // WM_CONFDLG_DESTROYED: the configuration window's object is deleted.
+    LRESULT OnConfDlgDestroyed(WPARAM wParam, LPARAM lParam);
 
     // Context menu, tray menu and command routing (shell/seldlg_menus.cpp).
     void BuildContextMenu();

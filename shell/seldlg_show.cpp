@@ -2,6 +2,7 @@
 #include "shell/seldlg.h"
 
 #include "engine/clipboard.h"
+#include "shell/config_hooks.h"
 #include "shell/globals.h"
 
 namespace {
@@ -136,5 +137,21 @@ void CSelDlg::OnLButtonDown(UINT nFlags, CPoint point) {
 }
 
 void CSelDlg::OnOpenMainWindow() {
+    const HTREEITEM selected = m_tree.GetSelectedItem();
+    int id = 0;
+    bool isLocal = false;
+    // The local root folder has no row to show.
+    if (selected && !(m_tree.IsItemLocal(selected) && !m_tree.GetParentItem(selected))) {
+        id = m_tree.GetItemId(selected);
+        isLocal = m_tree.IsItemLocal(selected);
+    }
     HideSelDlg();
+    if (GetConfigHooks().openMainWindow)
+        GetConfigHooks().openMainWindow(id, isLocal);
+}
+
+LRESULT CSelDlg::OnConfDlgDestroyed(WPARAM, LPARAM) {
+    if (m_pConfDlg && GetConfigHooks().mainWindowDestroyed)
+        GetConfigHooks().mainWindowDestroyed();
+    return 1;
 }

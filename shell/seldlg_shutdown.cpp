@@ -3,6 +3,7 @@
 #include "shell/seldlg.h"
 
 #include "framework/msgbox.h"
+#include "shell/config_hooks.h"
 #include "shell/globals.h"
 #include "shell/lang_text.h"
 #include "shell/settings_file.h"
@@ -39,6 +40,8 @@ void CSelDlg::TearDown() {
         return;
     m_bTornDown = true;
 
+    if (m_pConfDlg && GetConfigHooks().closeMainWindowForShutDown)
+        GetConfigHooks().closeMainWindowForShutDown();
     FreeMenus();
     if (m_hToolTip)
         ::SendMessageW(m_hToolTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&m_toolInfo));

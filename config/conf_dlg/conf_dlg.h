@@ -1,0 +1,192 @@
+// CVerbantineDlg: the configuration window, where the user edits the tree of folders and
+// strings and the dictionary of the common and the local database. A modeless window with its
+// own taskbar button: a toolbar, the tree, a splitter, the plain-text or RTF editor and the
+// search box. It keeps its own connection m_db to the working file of the view's database.
+//
+// Files:
+//   conf_dlg.cpp          creation, initialisation, layout, placement, activation, destruction
+//   conf_dlg_views.cpp    the four views: opening, saving, copying back, closing
+//   conf_dlg_items.cpp    item commands (add, rename, delete, bold, move, sort), the gating
+//                         by the toolbar, the selection change, the row copy
+//   conf_dlg_editors.cpp  the editors: choice by type, saving the text, conversions, HTML and
+//                         macro insertion
+//   conf_dlg_keys.cpp     the keyboard map
+//   conf_dlg_prompts.cpp  the small dialogs the commands ask, behind a replaceable seam
+//   conf_dlg_settings.cpp the window's settings keys
+#pragma once
+
+#include "config/splitter.h"
+#include "framework/controls.h"
+#include "kits/newmenu.h"
+#include "kits/rulerrichedit.h"
+#include "shell/toolbarex.h"
+#include "store/cppsqlite3.h"
+#include "store/mytreectrl.h"
+#include "store/tree_owner.h"
+
+// The view the window shows; also the setting ViewLocalBD.
+enum ViewMode : int {
+    CommonDatabase = 1,
+    LocalDatabase = 2,
+    CommonDictionary = 16,
+    LocalDictionary = 32,
+};
+
+// Timer that repaints an RTF text loaded while the window was created.
+constexpr UINT_PTR IDT_CONFDLG_RTF_REPAINT = 13;
+
+class CVerbantineDlg : public CNewDialog, public TreeOwner {
+public:
+    CVerbantineDlg();
+    ~CVerbantineDlg() override;
+
+    // Creates the window from template 102 with the desktop as parent.
+    BOOL CreateModeless();
+    // Brings the open window to the front (restored when minimised).
+    void Activate();
+    // Switches to the local or the common strings view and selects the row id.
+    void ShowItem(int id, bool isLocal);
+
+    // ---- Views (conf_dlg_views.cpp) ----
+    bool IsCommonView() const { return m_nView == CommonDatabase || m_nView == CommonDictionary; }
+    bool IsLocalView() const { return m_nView == LocalDatabase || m_nView == LocalDictionary; }
+    bool IsStringsView() const { return m_nView == CommonDatabase || m_nView == LocalDatabase; }
+    bool IsReadOnlyView() const;
+    // The table of the view: common or dictionary.
+    const wchar_t* ViewTable() const { return IsStringsView() ? L"common" : L"dictionary"; }
+
+    // (Re)opens m_db for m_nView and fills the tree; keepWorkingCopy keeps the working copy as
+    // it is and selects the item that was selected again.
+    void OpenView(bool keepWorkingCopy);
+    // Saves the edited text and copies a changed working copy back. False: stay (the user
+    // chose to return to editing, or the text could not be saved).
+    bool SaveIfModified(bool ask);
+    // Switches the view (one of the ViewMode values) as the view commands do.
+    void SwitchView(int view);
+    // Closes the window at the program's end: a failed copy back offers retry and discard.
+    void CloseForShutDown();
+    void OnCancel() override;
+    void OnExit();
+
+    // ---- Items (conf_dlg_items.cpp) ----
+    void OnAddItem();
+    void OnRenameItem();
+    void OnDeleteItem();
+    void OnMarkBold();
+    void OnMoveUp();
+    void OnMoveDown();
+    void OnSortItems();
+    // Sets the editors' read-only state and the gate buttons for an item (null: the selected).
+    void UpdateEditState(HTREEITEM item);
+    void EnableMoveButtons(HTREEITEM item);
+    // Whether a gate button (ID_ADD_ITEM, ID_DELETE_ITEM, ID_MOVE_UP, ID_MOVE_DOWN) is enabled.
+    bool IsGateOpen(UINT id) const;
+
+    // TreeOwner: the tree's move and copy run on m_db; CopyRecord throws on failure so that
+    // the whole move or copy is rolled back.
+    CppSQLite3DB& GetOwnerDb() override { return m_db; }
+    int CopyRecord(int oldId, int newPid, int position) override;
+    void SaveCurrentItemText() override { SaveCurrentItemText(nullptr); }
+    void SetModified() override { m_bModified = true; }
+
+    // ---- Editors (conf_dlg_editors.cpp) ----
+    // Writes the edited text of item (null: the selected item) into its row. True when there
+    // was nothing to write or the write succeeded; a failure keeps the text marked unsaved.
+    bool SaveCurrentItemText(HTREEITEM item);
+    void ShowEditorForType(int type);
+    // Replaces the selection of the visible editor by text.
+    void InsertMacroText(const wchar_t* text);
+    void OnConvertToRtf();
+    void OnConvertToText();
+    void InsertClipboardHtml();
+    void InsertClipboardHtmlFragment();
+    // Loads the item's text into its editor.
+    void LoadItemText(HTREEITEM item);
+    // Whether the shown editor holds changes not yet written.
+    bool HasUnsavedText() const;
+
+    // Gives the tree, the editor and the search box the main window's font, or (false) the
+    // selection tree's when CustomFontInMainWnd is set.
+    void ApplyFont(bool useMainWindowFont);
+
+    CWnd* m_pLastFocus = nullptr;
+    HWND m_hLastFocus = nullptr;
+    CRulerRichEditCtrl m_richEdit;
+    CNewToolBar m_toolBar;
+    int m_nItemType = -10;
+    CppSQLite3DB m_db;
+    bool m_bHasSelection = false;
+    bool m_bSelChangeEnabled = false;
+    int m_nToolBarHeight = 0;
+    bool m_bInitDone = false;
+    HICON m_hSmallIcon = nullptr;
+    HICON m_hBigIcon = nullptr;
+    CSplitter m_splitter;
+    CString m_strTitleCommonDb;
+    CString m_strTitleLocalDb;
+    CString m_strTitleCommonDict;
+    CString m_strTitleLocalDict;
+    bool m_bFiltered = false;
+    bool m_bDeletedWhileFiltered = false;
+    int m_nView = CommonDatabase;
+    CEdit m_edit;
+    MyCTreeCtr m_tree;
+    CString m_strText;
+    CToolBarExCtrl m_searchStrip;
+    CEdit m_editSearch;
+    bool m_bModified = false;
+    bool m_bTextChanged = false;
+    bool m_bQuietReopen = false;
+    // The program is ending: the window cannot stay open.
+    bool m_bShuttingDown = false;
+    // A save of the text is under way (its message box deactivates the window).
+    bool m_bSavingText = false;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+    void LayoutControls();
+    // Reads the placement settings and places the window (SetWindowPlacement).
+    void PlaceWindow();
+    void CreateToolBar();
+    void BuildTitles();
+
+    void OnPaint() override;
+    LRESULT OnQueryDragIcon(WPARAM wParam, LPARAM lParam);
+    void OnDestroy() override;
+    void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) override;
+    void OnTimer(UINT_PTR nIDEvent) override;
+    void OnSize(UINT nType, int cx, int cy) override;
+    void OnSizing(UINT fwSide, LPRECT pRect) override;
+    void PostNcDestroy() override;
+
+    void OnTreeSelChanging(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnTreeDblClk(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnChangeEditor();
+
+    void OnReopenDatabase();
+    void OnSaveDatabase();
+    void OnUpdateSaveDatabase(CCmdUI* pCmdUI);
+    void OnViewCommonDatabase();
+    void OnViewLocalDatabase();
+    void OnViewCommonDictionary();
+    void OnViewLocalDictionary();
+
+    void OnUpdateAddItem(CCmdUI* pCmdUI);
+    void OnUpdateDeleteItem(CCmdUI* pCmdUI);
+    void OnUpdateMoveUp(CCmdUI* pCmdUI);
+    void OnUpdateMoveDown(CCmdUI* pCmdUI);
+    void OnUpdateSortItems(CCmdUI* pCmdUI);
+    void OnUpdateMarkBold(CCmdUI* pCmdUI);
+    void OnUpdateConvertToRtf(CCmdUI* pCmdUI);
+    void OnUpdateConvertToText(CCmdUI* pCmdUI);
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// Opens the configuration window, or activates the open one, and shows the row id (when above
+// 0) of the local or the common database. The object is kept in CSelDlg::m_pConfDlg.
+void OpenConfigurationWindow(int id, bool isLocal);

@@ -1,0 +1,24 @@
+#include "config/config_hooks_install.h"
+
+#include "config/conf_dlg/conf_dlg.h"
+#include "shell/config_hooks.h"
+#include "shell/seldlg.h"
+
+void InstallConfigHooks() {
+    ConfigHooks& hooks = GetConfigHooks();
+    // ---- The configuration window ----
+    hooks.openMainWindow = [](int id, bool isLocal) { OpenConfigurationWindow(id, isLocal); };
+    hooks.mainWindowDestroyed = [] {
+        delete g_pSelDlg->m_pConfDlg;
+        g_pSelDlg->m_pConfDlg = nullptr;
+    };
+    hooks.closeMainWindowForShutDown = [] {
+        CVerbantineDlg* dlg = g_pSelDlg->m_pConfDlg;
+        if (!dlg)
+            return;
+        dlg->CloseForShutDown();
+        delete dlg;
+        g_pSelDlg->m_pConfDlg = nullptr;
+    };
+    // ---- end of the configuration window ----
+}

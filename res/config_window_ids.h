@@ -1,0 +1,61 @@
+// Resource identifiers of the configuration window and its small dialogs.
+#pragma once
+
+// The window, its menu bar and its controls.
+#define IDD_CONFDLG 102
+#define IDR_CONFDLG_MENU 133
+#define IDC_CONF_EDIT 1001
+#define IDC_CONF_TREE 1002
+#define IDC_CONF_EDIT_SEARCH 1167
+#define IDC_CONF_SEARCH_STRIP 1176
+#define IDC_CONF_RICHEDIT 32827
+#define IDC_CONF_SPLITTER 32847
+
+// File and view commands.
+#define ID_FILE_CLOSE 4
+#define ID_SAVE_DATABASE 32775
+#define ID_REOPEN_DATABASE 32776
+#define ID_CLOSE_WINDOW 32779
+#define ID_CONF_EXIT 32792
+#define ID_VIEW_LOCAL_DB 32816
+#define ID_VIEW_COMMON_DB 32817
+#define ID_VIEW_COMMON_DICT 32872
+#define ID_VIEW_LOCAL_DICT 32873
+
+// Item commands; the toolbar's buttons carry ID_ADD_ITEM, ID_DELETE_ITEM, ID_MOVE_UP and
+// ID_MOVE_DOWN.
+#define ID_ADD_ITEM_MENU 3
+#define ID_RENAME_ITEM_MENU 7
+#define ID_MOVE_UP 8
+#define ID_MOVE_DOWN 10
+#define ID_RENAME_ITEM 32773
+#define ID_DELETE_ITEM 32774
+#define ID_ADD_ITEM 32790
+#define ID_RENAME_ITEM_CONTEXT 32848
+#define ID_SORT_ITEMS 32864
+#define ID_MARK_BOLD 32878
+#define ID_CONVERT_TO_TEXT 32825
+#define ID_CONVERT_TO_RTF 32826
+
+// The add-item dialog.
+#define IDD_ADD_ITEM 215
+#define IDC_ADD_TITLE_GROUP 1131
+#define IDC_ADD_KIND_GROUP 1132
+#define IDC_ADD_KIND_FOLDER 1133
+#define IDC_ADD_KIND_RTF 1134
+#define IDC_ADD_KIND_TEXT 1135
+#define IDC_ADD_TITLE 1136
+#define IDC_ADD_TO_ROOT 1184
+
+// The sort dialog.
+#define IDD_SORT_OPTIONS 253
+#define IDC_SORT_RECURSIVE 1128
+#define IDC_SORT_FOLDERS_FIRST 1129
+#define IDC_SORT_DESCENDING 1130
+#define IDC_SORT_TARGET_GROUP 1160
+#define IDC_SORT_CURRENT_LEVEL 1161
+#define IDC_SORT_SUB_ITEMS 1162
+#define IDC_SORT_BY_GROUP 1163
+#define IDC_SORT_BY_NAME 1164
+#define IDC_SORT_BY_CREATION 1165
+#define IDC_SORT_DONT_SAVE 1166
