@@ -79,6 +79,8 @@ public:
     // Sets the editors' read-only state and the gate buttons for an item (null: the selected).
     void UpdateEditState(HTREEITEM item);
     void EnableMoveButtons(HTREEITEM item);
+    // UpdateEditState for exactly this item (null: none).
+    void ApplyEditState(HTREEITEM item);
     // Whether a gate button (ID_ADD_ITEM, ID_DELETE_ITEM, ID_MOVE_UP, ID_MOVE_DOWN) is enabled.
     bool IsGateOpen(UINT id) const;
 

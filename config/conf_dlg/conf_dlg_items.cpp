@@ -26,8 +26,10 @@ bool CVerbantineDlg::IsGateOpen(UINT id) const {
 }
 
 void CVerbantineDlg::UpdateEditState(HTREEITEM item) {
-    if (!item)
-        item = m_tree.GetSelectedItem();
+    ApplyEditState(item ? item : m_tree.GetSelectedItem());
+}
+
+void CVerbantineDlg::ApplyEditState(HTREEITEM item) {
     m_bHasSelection = item != nullptr;
     const bool writable = !IsReadOnlyView();
     const bool editable = writable && m_bHasSelection;
@@ -92,7 +94,8 @@ void CVerbantineDlg::OnTreeSelChanging(NMHDR* pNMHDR, LRESULT* pResult) {
         return;
     }
     HTREEITEM item = info->itemNew.hItem;
-    UpdateEditState(item);
+    // The tree still reports the item being left as selected: a null new item means none.
+    ApplyEditState(item);
     ShowEditorForType(item ? static_cast<int>(m_tree.GetItemType(item)) : 0);
     LoadItemText(item);
 }
