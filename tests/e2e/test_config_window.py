@@ -54,7 +54,8 @@ class ConfigWindowTest(DialogTestCase):
         self.h.key("shift+Tab", "ctrl+a")
         self.h.type_text(NEW_TEXT)
         self.h.screenshot("-new-string.png")
-        self.h.key("alt+F4")
+        # The close box (Wine's unmanaged test windows take no Alt+F4 from xdotool).
+        self.h.post(CONF_TITLE, WM_CLOSE)
         self.h.wait_gone(CONF_TITLE)
         rows = harness.sqlite_rows(self.h.common_db,
                                    "select data from common where name='Zebra' and pid=0")
