@@ -1,5 +1,5 @@
-"""The configuration window: opened from the tray icon and from the selection dialog's F4; a
-string added there with F3 and given its text is what Ctrl+U then pastes into notepad."""
+"""The configuration window: opened from the tray icon, a second start and the selection
+dialog's F4; a string added there with F3 and given its text is what Ctrl+U then pastes into notepad."""
 
 import harness
 from dialog_case import DialogTestCase, WM_TRAYICON_NOTIFY
@@ -22,8 +22,10 @@ class ConfigWindowTest(DialogTestCase):
         self.h.post(PROGRAM_TITLE, WM_TRAYICON_NOTIFY, 1, WM_LBUTTONDBLCLK)
         window, _ = self.wait_conf_window()
         self.h.screenshot("-config-window.png")
-        # A second request brings the same window back instead of a second one.
-        self.h.post(PROGRAM_TITLE, WM_TRAYICON_NOTIFY, 1, WM_LBUTTONDBLCLK)
+        # A second start of the program (hot key 586) brings the same window to the front
+        # instead of opening a second one; the second instance ends at once.
+        second = self.h.spawn_program()
+        wait_until(lambda: not second.running, 20, "the second instance to end")
         wait_until(lambda: self.h.foreground().hwnd == window.hwnd, 10, "the window in front")
         self.assertEqual(len([w for w in self.h.windows(CONF_TITLE) if w.visible]), 1)
         self.h.post(CONF_TITLE, WM_CLOSE)
