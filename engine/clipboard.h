@@ -2,9 +2,10 @@
 // in or out, the Unicode text, and the snapshot that saves the user's clipboard around a paste.
 #pragma once
 
-#include "engine/clipboard_format_entry.h"
+#include "kits/clipboard_format_entry.h"
 #include "framework/cstring.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,10 +21,12 @@ void PumpMessages(UINT first, UINT last);
 // The same without keyboard and mouse input, which stays queued for the message loop.
 void PumpMessagesExceptInput();
 
-// Opens the clipboard: first with no owner, then with the selection dialog's window as owner
-// (none while there is no dialog), at most 120 attempts 5 ms apart, pending messages processed
-// in between. On true the caller owns the open clipboard and closes it.
+// Opens the clipboard: first with no owner, then with the owner window's (none while no source
+// is set or it gives null), at most 120 attempts 5 ms apart, pending messages processed in
+// between. On true the caller owns the open clipboard and closes it.
 bool OpenClipboardRetry();
+// Where OpenClipboardRetry takes its owner window from; the shell sets the selection dialog's.
+void SetClipboardOwnerSource(std::function<HWND()> source);
 
 // Results of ReadClipboardFormat besides the byte count.
 constexpr int kReadClipboardNotOpened = -1;

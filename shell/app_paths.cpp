@@ -1,8 +1,8 @@
 #include "shell/app_paths.h"
 
 #include "shell/command_line.h"
-#include "shell/globals.h"
-#include "shell/settings_file.h"
+#include "settings/globals.h"
+#include "settings/settings_file.h"
 
 #include <clocale>
 #include <shlobj.h>

@@ -4,9 +4,9 @@
 #include "framework/ddx.h"
 #include "res/resource.h"
 #include "shell/command_line.h"
-#include "shell/globals.h"
-#include "shell/lang_text.h"
-#include "shell/settings_file.h"
+#include "settings/globals.h"
+#include "settings/lang_text.h"
+#include "settings/settings_file.h"
 #include "shell/small_icon.h"
 #include "shell/windows_version.h"
 #include "store/working_copies.h"
@@ -72,6 +72,7 @@ CSelDlg::CSelDlg() : CNewDialog(IDD_SELDLG, nullptr) {
     g_hLastPastedItem = nullptr;
     g_dwLastClipNotifyTick = 0;
     g_bClipCaptureArmed = false;
+    InstallSelDlgHosts();
 }
 
 CSelDlg::~CSelDlg() {

@@ -3,8 +3,8 @@
 #include "shell/seldlg.h"
 
 #include "res/resource.h"
-#include "shell/globals.h"
-#include "shell/settings_file.h"
+#include "settings/globals.h"
+#include "settings/settings_file.h"
 #include "store/databases.h"
 #include "store/item_text.h"
 #include "store/rtf_plain_text.h"

@@ -3,10 +3,10 @@
 
 #include "engine/clipboard_listener_api.h"
 #include "shell/app_paths.h"
-#include "shell/globals.h"
-#include "shell/lang_text.h"
-#include "shell/settings_file.h"
-#include "shell/startup_settings.h"
+#include "settings/globals.h"
+#include "settings/lang_text.h"
+#include "settings/settings_file.h"
+#include "settings/startup_settings.h"
 #include "store/path_tests.h"
 #include "store/text_import.h"
 

@@ -2,10 +2,11 @@
 // and the dialog's geometry.
 #include "shell/seldlg.h"
 
+#include "shell/config_hooks.h"
 #include "framework/msgbox.h"
-#include "shell/globals.h"
-#include "shell/lang_text.h"
-#include "shell/settings_file.h"
+#include "settings/globals.h"
+#include "settings/lang_text.h"
+#include "settings/settings_file.h"
 
 void CSelDlg::OnExit() {
     if (g_bConfirmationAtExit) {
@@ -38,6 +39,9 @@ void CSelDlg::TearDown() {
     if (m_bTornDown)
         return;
     m_bTornDown = true;
+
+    if (const auto& close = GetConfigHooks().closeForShutDown)
+        close();
 
     FreeMenus();
     if (m_hToolTip)

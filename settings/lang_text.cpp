@@ -1,6 +1,6 @@
-#include "shell/lang_text.h"
+#include "settings/lang_text.h"
 
-#include "shell/globals.h"
+#include "settings/globals.h"
 
 #include <shellapi.h>
 #include <vector>

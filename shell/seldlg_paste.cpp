@@ -3,7 +3,7 @@
 // action macros, and the user's clipboard is put back afterwards.
 #include "engine/engine_globals.h"
 #include "engine/paste_sequence.h"
-#include "shell/globals.h"
+#include "settings/globals.h"
 #include "shell/seldlg.h"
 #include "store/databases.h"
 #include "store/item_text.h"

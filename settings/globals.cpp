@@ -1,4 +1,4 @@
-#include "shell/globals.h"
+#include "settings/globals.h"
 
 CString g_strProgramFolder;
 CString g_strAppDataFolder;

@@ -6,10 +6,10 @@
 #include "engine/clipboard_listener_api.h"
 #include "engine/engine_globals.h"
 #include "framework/raii.h"
-#include "shell/globals.h"
+#include "settings/globals.h"
 #include "shell/seldlg.h"
-#include "shell/settings_file.h"
-#include "shell/startup_settings.h"
+#include "settings/settings_file.h"
+#include "settings/startup_settings.h"
 
 #include <mmsystem.h>
 

@@ -1,6 +1,6 @@
-#include "shell/settings_file.h"
+#include "settings/settings_file.h"
 
-#include "shell/globals.h"
+#include "settings/globals.h"
 
 #include <vector>
 
