@@ -8,7 +8,7 @@
 #include "framework/raii.h"
 #include "settings/globals.h"
 #include "shell/seldlg.h"
-#include "settings/settings_file.h"
+#include "settings/settings_table.h"
 #include "settings/startup_settings.h"
 
 #include <mmsystem.h>
@@ -131,7 +131,7 @@ void CSelDlg::ReconnectClipboard() {
 
 void CSelDlg::OnToggleClipHistory() {
     g_bNeedClipHistory = !g_bNeedClipHistory;
-    WriteSettingText(L"Main", L"NeedClipHistory", g_bNeedClipHistory ? L"1" : L"0");
+    WriteSetting(SettingId::NeedClipHistory, g_bNeedClipHistory);
     if (g_bNeedClipHistory)
         JoinClipboardChain();
     else

@@ -4,7 +4,7 @@
 #include "kits/zipwriter.h"
 #include "settings/globals.h"
 #include "settings/lang_text.h"
-#include "settings/settings_file.h"
+#include "settings/settings_table.h"
 #include "store/database_snapshot.h"
 #include "store/path_tests.h"
 
@@ -61,8 +61,7 @@ bool AddDatabase(HZIP zip, const CString& folder, const CString& dbPath, const C
 } // namespace
 
 bool WriteBackupArchive(HWND owner, bool showMessage) {
-    const CString folder =
-        ReadSettingText(L"main", L"BackupPath", g_strAppDataFolder + L"Backup\\");
+    const CString folder = ReadSettingText(SettingId::BackupPath);
     SHCreateDirectoryExW(owner, folder, nullptr);
     const CString archive = folder + ArchiveName();
 
