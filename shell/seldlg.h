@@ -28,6 +28,7 @@
 #include "engine/key_sequence_player.h"
 #include "kits/newmenu.h"
 #include "kits/rulerrichedit.h"
+#include "shell/registration_guards.h"
 #include "shell/seldlg_ids.h"
 #include "shell/toolbarex.h"
 #include "store/dictionary_map.h"
@@ -236,6 +237,12 @@ public:
     CButton m_checkHideWindowAfter;
     MyCTreeCtr m_tree;
     BOOL m_bHideWindowAfter = FALSE;
+
+    // What the teardown undoes (shell/registration_guards.h).
+    HotKeyRegistration m_hotKeyMain;
+    HotKeyRegistration m_hotKeyQuick;
+    TrayIconRegistration m_trayIcon;
+    ClipboardChainRegistration m_clipboardChain;
 
     // Objects that the store and the engine work on, reached through their seams
     // (shell/seldlg_hosts.cpp).

@@ -103,23 +103,12 @@ void AddToParkedHistory(CSelDlg& dlg, const CString& text, ClipboardEntryList& f
 
 void CSelDlg::JoinClipboardChain() {
     g_bClipCaptureArmed = true;
-    if (g_bUseVistaClipboardAPI) {
-        if (g_clipboardListenerApi.add)
-            g_clipboardListenerApi.add(m_hWnd);
-    } else {
-        m_hNextViewer = ::SetClipboardViewer(m_hWnd);
-    }
+    m_clipboardChain.Join(m_hWnd, g_bUseVistaClipboardAPI, &m_hNextViewer);
 }
 
 void CSelDlg::LeaveClipboardChain() {
     g_bClipCaptureArmed = false;
-    if (g_bUseVistaClipboardAPI) {
-        if (g_clipboardListenerApi.remove)
-            g_clipboardListenerApi.remove(m_hWnd);
-    } else {
-        ::ChangeClipboardChain(m_hWnd, m_hNextViewer);
-        m_hNextViewer = nullptr;
-    }
+    m_clipboardChain.Leave();
 }
 
 void CSelDlg::ReconnectClipboard() {

@@ -1,4 +1,5 @@
-// The hot keys and the tray icon of the String Selection dialog box, set up at start-up.
+// The hot keys and the tray icon of the String Selection dialog box: made at start-up (again
+// when a setting changes) and undone by the teardown, through their guards.
 #include "shell/seldlg.h"
 
 #include "framework/msgbox.h"
@@ -13,13 +14,15 @@ const wchar_t kHotKeyErrorCaption[] = L"Verbantine error";
 } // namespace
 
 void CSelDlg::RegisterHotKeys() {
-    if (m_wHotKeyVk != 0 && !::RegisterHotKey(m_hWnd, IDHOT_SELDLG, m_wHotKeyMods, m_wHotKeyVk))
+    UnregisterHotKeys();
+    if (m_wHotKeyVk != 0 &&
+        !m_hotKeyMain.Register(m_hWnd, IDHOT_SELDLG, m_wHotKeyMods, m_wHotKeyVk))
         VbMessageBox(m_hWnd,
                      L"Error registering main hotkey combination for Verbantine. Please, select "
                      L"another combination.",
                      kHotKeyErrorCaption, MB_ICONERROR);
     if (m_wQuickHotKeyVk != 0 &&
-        !::RegisterHotKey(m_hWnd, IDHOT_QUICK_PASTE, m_wQuickHotKeyMods, m_wQuickHotKeyVk))
+        !m_hotKeyQuick.Register(m_hWnd, IDHOT_QUICK_PASTE, m_wQuickHotKeyMods, m_wQuickHotKeyVk))
         VbMessageBox(m_hWnd,
                      L"Error registering hotkey combination for quick pasting latest pasted "
                      L"string. Please, select another combination.",
@@ -27,8 +30,8 @@ void CSelDlg::RegisterHotKeys() {
 }
 
 void CSelDlg::UnregisterHotKeys() {
-    ::UnregisterHotKey(m_hWnd, IDHOT_SELDLG);
-    ::UnregisterHotKey(m_hWnd, IDHOT_QUICK_PASTE);
+    m_hotKeyMain.Release();
+    m_hotKeyQuick.Release();
 }
 
 void CSelDlg::FillTrayIconData(NOTIFYICONDATAW& data) {
@@ -57,7 +60,7 @@ void CSelDlg::AddTrayIcon(bool firstStart) {
     NOTIFYICONDATAW data;
     FillTrayIconData(data);
     if (g_bIconInTray)
-        Shell_NotifyIconW(NIM_ADD, &data);
+        m_trayIcon.Add(data);
     if (firstStart) {
         data.uFlags = NIF_INFO;
         wcsncpy(data.szInfoTitle, L"Verbantine is here", std::size(data.szInfoTitle) - 1);
@@ -77,13 +80,11 @@ LRESULT CSelDlg::OnTaskbarCreated(WPARAM, LPARAM) {
     if (g_bIconInTray) {
         NOTIFYICONDATAW data;
         FillTrayIconData(data);
-        Shell_NotifyIconW(NIM_ADD, &data);
+        m_trayIcon.Add(data);
     }
     return 0;
 }
 
 void CSelDlg::DeleteTrayIcon() {
-    NOTIFYICONDATAW data;
-    FillTrayIconData(data);
-    Shell_NotifyIconW(NIM_DELETE, &data);
+    m_trayIcon.Remove();
 }

@@ -47,10 +47,9 @@ void CSelDlg::TearDown() {
     if (m_hToolTip)
         ::SendMessageW(m_hToolTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&m_toolInfo));
     UpdateData(TRUE);
-    if (g_bIconInTray)
-        DeleteTrayIcon();
-    if (g_bNeedClipHistory)
-        LeaveClipboardChain();
+    // The guards undo what was made, whatever the settings say now.
+    DeleteTrayIcon();
+    LeaveClipboardChain();
     UnregisterHotKeys();
 
     WriteSetting(SettingId::StatRun, ReadSettingNumber(SettingId::StatRun) + 1);
