@@ -2,6 +2,7 @@
 
 #include "framework/msgbox.h"
 #include "framework/raii.h"
+#include "settings/globals.h"
 
 #include <algorithm>
 #include <climits>
@@ -9,19 +10,7 @@
 #include <new>
 
 const UINT g_cfViewerIgnore = RegisterClipboardFormatW(L"Clipboard Viewer Ignore");
-const UINT g_cfHtml = RegisterClipboardFormatW(L"HTML Format");
-
-namespace {
-
-// Closes the clipboard that the scope opened.
-struct ClipboardCloser {
-    ClipboardCloser() = default;
-    ClipboardCloser(const ClipboardCloser&) = delete;
-    ClipboardCloser& operator=(const ClipboardCloser&) = delete;
-    ~ClipboardCloser() { CloseClipboard(); }
-};
-
-} // namespace
+const UINT& g_cfHtml = g_cfHtmlFormat;
 
 namespace {
 
@@ -55,19 +44,31 @@ void SetClipboardOwnerSource(std::function<HWND()> source) {
     g_clipboardOwnerSource = std::move(source);
 }
 
-bool OpenClipboardRetry() {
+namespace {
+
+template <typename Open> bool RetryOpen(Open open) {
     constexpr int kAttempts = 120;
     constexpr DWORD kWaitMs = 5;
-    if (OpenClipboard(nullptr))
+    if (open(nullptr))
         return true;
     for (int failures = 1; failures < kAttempts; ++failures) {
         Sleep(kWaitMs);
         PumpMessages(0, 0);
         HWND owner = g_clipboardOwnerSource ? g_clipboardOwnerSource() : nullptr;
-        if (OpenClipboard(owner))
+        if (open(owner))
             return true;
     }
     return false;
+}
+
+} // namespace
+
+bool OpenClipboardRetry() {
+    return RetryOpen([](HWND owner) { return OpenClipboard(owner) != FALSE; });
+}
+
+bool OpenClipboardRetry(CClipboardOpen& clipboard) {
+    return RetryOpen([&clipboard](HWND owner) { return clipboard.Open(owner); });
 }
 
 namespace {
@@ -89,9 +90,9 @@ std::unique_ptr<ClipboardFormatEntry> CopyGlobalBlock(UINT format, HGLOBAL h) {
 
 int ReadClipboardFormat(UINT format, std::unique_ptr<BYTE[]>& data) {
     data.reset();
-    if (!OpenClipboardRetry())
+    CClipboardOpen clipboard;
+    if (!OpenClipboardRetry(clipboard))
         return kReadClipboardNotOpened;
-    ClipboardCloser closer;
     if (!IsClipboardFormatAvailable(format))
         return kReadClipboardNoFormat;
     HANDLE h = GetClipboardData(format);

@@ -4,6 +4,7 @@
 
 #include "kits/clipboard_format_entry.h"
 #include "framework/cstring.h"
+#include "framework/raii.h"
 
 #include <functional>
 #include <memory>
@@ -12,7 +13,7 @@
 // "Clipboard Viewer Ignore": put, without data, next to the program's own writes.
 extern const UINT g_cfViewerIgnore;
 // "HTML Format" (CF_HTML).
-extern const UINT g_cfHtml;
+extern const UINT& g_cfHtml; // g_cfHtmlFormat
 
 // Removes and dispatches every pending message of the thread with an id in [first, last]
 // until none is left; (0, 0) means all messages. A WM_QUIT met on the way is posted again and
@@ -27,6 +28,8 @@ void PumpMessagesExceptInput();
 bool OpenClipboardRetry();
 // Where OpenClipboardRetry takes its owner window from; the shell sets the selection dialog's.
 void SetClipboardOwnerSource(std::function<HWND()> source);
+// The same into a guard, which closes the clipboard at the end of its scope.
+bool OpenClipboardRetry(CClipboardOpen& clipboard);
 
 // Results of ReadClipboardFormat besides the byte count.
 constexpr int kReadClipboardNotOpened = -1;

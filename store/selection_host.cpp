@@ -11,3 +11,8 @@ SelectionHost* GetSelectionHost() {
 void SetSelectionHost(SelectionHost* host) {
     g_selectionHost = host;
 }
+
+void MarkSelectionTreeStale() {
+    if (g_selectionHost)
+        g_selectionHost->MarkTreeStale();
+}

@@ -29,3 +29,6 @@ public:
 // The installed host, or null.
 SelectionHost* GetSelectionHost();
 void SetSelectionHost(SelectionHost* host);
+
+// Tells the host, when there is one, that its tree must be rebuilt.
+void MarkSelectionTreeStale();

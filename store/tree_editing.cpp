@@ -313,11 +313,6 @@ int CALLBACK MyCTreeCtr::CompareItems(LPARAM record1, LPARAM record2, LPARAM con
 
 // ---- Positions ----
 
-void MarkSelectionTreeStale() {
-    if (SelectionHost* host = GetSelectionHost())
-        host->MarkTreeStale();
-}
-
 void RenumberChildren(CppSQLite3DB& db, const MyCTreeCtr& tree, HTREEITEM folder, bool recursive) {
     RenumberLevel(db, tree, folder, recursive, nullptr);
     MarkSelectionTreeStale();

@@ -61,11 +61,6 @@ void KeepCommonWorkCopy() {
     g_commonUnrefreshed = true;
 }
 
-void MarkTreeStale() {
-    if (SelectionHost* host = GetSelectionHost())
-        host->MarkTreeStale();
-}
-
 bool& UnrefreshedFlag(bool local) {
     return local ? g_localUnrefreshed : g_commonUnrefreshed;
 }
@@ -105,7 +100,7 @@ void CacheCommon() {
             return;
         if (CopyDatabase(g_strCommonDbPath, g_strCommonDbWorkPath, true)) {
             g_commonUnrefreshed = false;
-            MarkTreeStale();
+            MarkSelectionTreeStale();
             return;
         }
         if (host && host->QuietCachingErrors()) {
@@ -156,7 +151,7 @@ void CacheLocal() {
                 MB_ICONERROR);
         }
     }
-    MarkTreeStale();
+    MarkSelectionTreeStale();
 }
 
 bool IsWorkCopyUnrefreshed(bool local) {
