@@ -11,22 +11,25 @@
 
 namespace {
 const wchar_t kHotKeyErrorCaption[] = L"Verbantine error";
+
+// Registers one hot key (none for key code 0) through its guard; a refused combination shows
+// its message.
+void RegisterHotKeyOrWarn(HotKeyRegistration& guard, HWND window, int id, WORD modifiers, WORD vk,
+                          const wchar_t* error) {
+    if (vk != 0 && !guard.Register(window, id, modifiers, vk))
+        VbMessageBox(window, error, kHotKeyErrorCaption, MB_ICONERROR);
+}
 } // namespace
 
 void CSelDlg::RegisterHotKeys() {
     UnregisterHotKeys();
-    if (m_wHotKeyVk != 0 &&
-        !m_hotKeyMain.Register(m_hWnd, IDHOT_SELDLG, m_wHotKeyMods, m_wHotKeyVk))
-        VbMessageBox(m_hWnd,
-                     L"Error registering main hotkey combination for Verbantine. Please, select "
-                     L"another combination.",
-                     kHotKeyErrorCaption, MB_ICONERROR);
-    if (m_wQuickHotKeyVk != 0 &&
-        !m_hotKeyQuick.Register(m_hWnd, IDHOT_QUICK_PASTE, m_wQuickHotKeyMods, m_wQuickHotKeyVk))
-        VbMessageBox(m_hWnd,
-                     L"Error registering hotkey combination for quick pasting latest pasted "
-                     L"string. Please, select another combination.",
-                     kHotKeyErrorCaption, MB_ICONERROR);
+    RegisterHotKeyOrWarn(m_hotKeyMain, m_hWnd, IDHOT_SELDLG, m_wHotKeyMods, m_wHotKeyVk,
+                         L"Error registering main hotkey combination for Verbantine. Please, "
+                         L"select another combination.");
+    RegisterHotKeyOrWarn(m_hotKeyQuick, m_hWnd, IDHOT_QUICK_PASTE, m_wQuickHotKeyMods,
+                         m_wQuickHotKeyVk,
+                         L"Error registering hotkey combination for quick pasting latest "
+                         L"pasted string. Please, select another combination.");
 }
 
 void CSelDlg::UnregisterHotKeys() {
