@@ -4,7 +4,7 @@
 #include "framework/ddx.h"
 #include "framework/msgbox.h"
 #include "res/config_window_ids.h"
-#include "shell/lang_text.h"
+#include "settings/lang_text.h"
 #include "shell/seldlg.h"
 
 CAddItem::CAddItem(CWnd* parent, const wchar_t* title)

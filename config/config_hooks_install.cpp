@@ -6,13 +6,14 @@
 
 void InstallConfigHooks() {
     ConfigHooks& hooks = GetConfigHooks();
-    // ---- The configuration window ----
-    hooks.openMainWindow = [](int id, bool isLocal) { OpenConfigurationWindow(id, isLocal); };
+    // ---- The configuration window
+    hooks.openMainWindow = [] { OpenConfigurationWindow(0, false); };
+    hooks.showInMainWindow = [](int id, bool isLocal) { OpenConfigurationWindow(id, isLocal); };
     hooks.mainWindowDestroyed = [] {
         delete g_pSelDlg->m_pConfDlg;
         g_pSelDlg->m_pConfDlg = nullptr;
     };
-    hooks.closeMainWindowForShutDown = [] {
+    hooks.closeForShutDown = [] {
         CVerbantineDlg* dlg = g_pSelDlg->m_pConfDlg;
         if (!dlg)
             return;
@@ -20,5 +21,5 @@ void InstallConfigHooks() {
         delete dlg;
         g_pSelDlg->m_pConfDlg = nullptr;
     };
-    // ---- end of the configuration window ----
+    // ----
 }

@@ -2,7 +2,7 @@
 
 #include "framework/ddx.h"
 #include "res/config_window_ids.h"
-#include "shell/lang_text.h"
+#include "settings/lang_text.h"
 
 CSortOptionsDlg::CSortOptionsDlg(CWnd* parent, bool hasChildren)
     : CDialog(IDD_SORT_OPTIONS, parent), m_bHasChildren(hasChildren) {}

@@ -1,21 +1,26 @@
-// The windows above the shell (configuration window, options, wizard ...), reached through
-// calls that the program installs at start-up (config/config_hooks_install.cpp). A member is
-// empty until installed; callers check it first.
+// How the shell calls the windows above it (config/): one std::function per call, empty until
+// the program's entry installs them (InstallConfigHooks in config/config_hooks_install.cpp).
+// The shell checks a member before it calls it; an empty member does nothing.
 #pragma once
 
 #include <functional>
 
 struct ConfigHooks {
-    // ---- The configuration window ----
-    // Opens the configuration window, or brings the open one to the front; then, when id is
-    // above 0, shows the row of that id in the local or the common strings view.
-    std::function<void(int id, bool isLocal)> openMainWindow;
-    // WM_CONFDLG_DESTROYED: deletes the object of the destroyed window.
+    // ---- Called by the String Selection dialog box.
+    // Opens the configuration window, or brings the open one to the front (F4, "Open Main
+    // Window", a double click on the tray icon, hot key 586).
+    std::function<void()> openMainWindow;
+    // Shows the row of id in the open configuration window's local or common strings view.
+    std::function<void(int id, bool isLocal)> showInMainWindow;
+    // WM_CONFDLG_DESTROYED: deletes the object of the destroyed configuration window.
     std::function<void()> mainWindowDestroyed;
-    // The program is ending: closes the window (a failed copy back offers only retry and
-    // discard) and deletes its object.
-    std::function<void()> closeMainWindowForShutDown;
-    // ---- end of the configuration window ----
+    // Opens the template viewer (its command and F8).
+    std::function<void()> openTemplateViewer;
+    // Closes the windows above the shell before the program ends (the teardown); a failed copy
+    // back of the configuration window offers only retry and discard.
+    std::function<void()> closeForShutDown;
+    // ----
 };
 
+// The program's one set of hooks.
 ConfigHooks& GetConfigHooks();

@@ -2,8 +2,8 @@
 #include "shell/seldlg.h"
 
 #include "engine/clipboard.h"
+#include "settings/globals.h"
 #include "shell/config_hooks.h"
-#include "shell/globals.h"
 
 namespace {
 
@@ -146,8 +146,11 @@ void CSelDlg::OnOpenMainWindow() {
         isLocal = m_tree.IsItemLocal(selected);
     }
     HideSelDlg();
-    if (GetConfigHooks().openMainWindow)
-        GetConfigHooks().openMainWindow(id, isLocal);
+    const ConfigHooks& hooks = GetConfigHooks();
+    if (id > 0 && hooks.showInMainWindow)
+        hooks.showInMainWindow(id, isLocal);
+    else if (hooks.openMainWindow)
+        hooks.openMainWindow();
 }
 
 LRESULT CSelDlg::OnConfDlgDestroyed(WPARAM, LPARAM) {

@@ -1,13 +1,24 @@
 // Creation, initialisation, layout, placement, activation and destruction of the window.
 #include "config/conf_dlg/conf_dlg.h"
 
-#include "config/conf_dlg/conf_dlg_settings.h"
 #include "framework/ddx.h"
 #include "res/config_window_ids.h"
 #include "res/resource.h"
-#include "shell/lang_text.h"
+#include "settings/lang_text.h"
+#include "settings/settings_table.h"
 #include "shell/seldlg.h"
 #include "shell/small_icon.h"
+
+namespace {
+
+// A stored number outside its key's limits reads as the key's default.
+int ReadWithinLimits(SettingId id) {
+    const SettingDef& def = GetSettingDef(id);
+    const int value = ReadSettingNumber(id);
+    return value < def.minimum || value > def.maximum ? SettingDefaultNumber(id) : value;
+}
+
+} // namespace
 
 BEGIN_MESSAGE_MAP(CVerbantineDlg, CNewDialog)
 ON_WM_PAINT()
@@ -159,7 +170,7 @@ BOOL CVerbantineDlg::OnInitDialog() {
 
     m_bModified = m_bTextChanged = false;
     m_richEdit.SetModifiedFlag(false);
-    m_nView = ReadConfDlgSetting(ConfDlgSetting::View);
+    m_nView = ReadWithinLimits(SettingId::ViewLocalBD);
     m_bQuietReopen = true;
     OnReopenDatabase();
     m_bQuietReopen = false;
@@ -179,7 +190,7 @@ void CVerbantineDlg::ApplyFont(bool useMainWindowFont) {
     HFONT font = nullptr;
     if (useMainWindowFont) {
         font = g_pSelDlg ? g_pSelDlg->GetFont() : nullptr;
-    } else if (ReadConfDlgSetting(ConfDlgSetting::CustomFont) != 0 && g_pSelDlg) {
+    } else if (ReadSettingFlag(SettingId::CustomFontInMainWnd) && g_pSelDlg) {
         font = g_pSelDlg->m_tree.GetFont();
     }
     if (!font)
@@ -190,11 +201,11 @@ void CVerbantineDlg::ApplyFont(bool useMainWindowFont) {
 }
 
 void CVerbantineDlg::PlaceWindow() {
-    int x = ReadConfDlgSetting(ConfDlgSetting::X);
-    int y = ReadConfDlgSetting(ConfDlgSetting::Y);
-    const int width = ReadConfDlgSetting(ConfDlgSetting::Width);
-    const int height = ReadConfDlgSetting(ConfDlgSetting::Height);
-    const int splitter = ReadConfDlgSetting(ConfDlgSetting::SplitterPos);
+    int x = ReadWithinLimits(SettingId::ConfDlgX);
+    int y = ReadWithinLimits(SettingId::ConfDlgY);
+    const int width = ReadWithinLimits(SettingId::ConfDlgWidth);
+    const int height = ReadWithinLimits(SettingId::ConfDlgHeight);
+    const int splitter = ReadWithinLimits(SettingId::SplitterPos);
     m_splitter.Create(this, IDC_CONF_SPLITTER, splitter, 120, 550,
                       static_cast<UINT>(reinterpret_cast<UINT_PTR>(IDC_SIZEWE)));
 
@@ -218,7 +229,7 @@ void CVerbantineDlg::PlaceWindow() {
     GetWindowPlacement(&placement);
     placement.rcNormalPosition = {x, y, x + width, y + height};
     placement.showCmd =
-        ReadConfDlgSetting(ConfDlgSetting::Maximized) != 0 ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+        ReadSettingFlag(SettingId::ConfDlgMaximized) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
     SetWindowPlacement(&placement);
 }
 
@@ -308,15 +319,14 @@ void CVerbantineDlg::OnDestroy() {
     WINDOWPLACEMENT placement = {};
     if (GetWindowPlacement(&placement)) {
         const RECT& r = placement.rcNormalPosition;
-        WriteConfDlgSetting(ConfDlgSetting::X, r.left);
-        WriteConfDlgSetting(ConfDlgSetting::Y, r.top);
-        WriteConfDlgSetting(ConfDlgSetting::Width, r.right - r.left);
-        WriteConfDlgSetting(ConfDlgSetting::Height, r.bottom - r.top);
-        WriteConfDlgSetting(ConfDlgSetting::Maximized,
-                            placement.showCmd == SW_SHOWMAXIMIZED ? 1 : 0);
+        WriteSetting(SettingId::ConfDlgX, static_cast<int>(r.left));
+        WriteSetting(SettingId::ConfDlgY, static_cast<int>(r.top));
+        WriteSetting(SettingId::ConfDlgWidth, static_cast<int>(r.right - r.left));
+        WriteSetting(SettingId::ConfDlgHeight, static_cast<int>(r.bottom - r.top));
+        WriteSetting(SettingId::ConfDlgMaximized, placement.showCmd == SW_SHOWMAXIMIZED);
     }
-    WriteConfDlgSetting(ConfDlgSetting::SplitterPos, m_splitter.m_nPos);
-    WriteConfDlgSetting(ConfDlgSetting::View, m_nView);
+    WriteSetting(SettingId::SplitterPos, m_splitter.m_nPos);
+    WriteSetting(SettingId::ViewLocalBD, static_cast<int>(m_nView));
     m_db.Close();
     if (g_pSelDlg && g_pSelDlg->m_hWnd)
         g_pSelDlg->PostMessage(WM_CONFDLG_DESTROYED, 0, 0);

@@ -12,7 +12,6 @@
 //                         macro insertion
 //   conf_dlg_keys.cpp     the keyboard map
 //   conf_dlg_prompts.cpp  the small dialogs the commands ask, behind a replaceable seam
-//   conf_dlg_settings.cpp the window's settings keys
 #pragma once
 
 #include "config/splitter.h"

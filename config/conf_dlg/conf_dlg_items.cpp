@@ -6,7 +6,7 @@
 #include "engine/engine_globals.h"
 #include "framework/msgbox.h"
 #include "res/config_window_ids.h"
-#include "shell/lang_text.h"
+#include "settings/lang_text.h"
 #include "shell/seldlg.h"
 #include "store/tree_editing.h"
 

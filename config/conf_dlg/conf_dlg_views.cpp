@@ -3,8 +3,8 @@
 
 #include "framework/msgbox.h"
 #include "res/config_window_ids.h"
-#include "shell/globals.h"
-#include "shell/lang_text.h"
+#include "settings/globals.h"
+#include "settings/lang_text.h"
 #include "shell/seldlg.h"
 #include "store/working_copies.h"
 

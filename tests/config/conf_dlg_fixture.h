@@ -92,7 +92,7 @@ protected:
         WriteSettings(L"[Main]\r\n" + mainLines);
         StartDialog();
         ASSERT_TRUE(GetConfigHooks().openMainWindow);
-        GetConfigHooks().openMainWindow(0, false);
+        GetConfigHooks().openMainWindow();
         ASSERT_NE(conf(), nullptr);
         // A locked database answers at once instead of after a minute.
         conf()->m_db.SetBusyTimeout(50);
@@ -101,7 +101,7 @@ protected:
 
     void CloseWindow() {
         if (m_dlg && m_dlg->m_pConfDlg) {
-            GetConfigHooks().closeMainWindowForShutDown();
+            GetConfigHooks().closeForShutDown();
             PumpPending();
         }
     }

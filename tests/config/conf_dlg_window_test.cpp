@@ -1,7 +1,7 @@
 // The configuration window's views, editors, placement and splitter on a real window.
 #include "conf_dlg_fixture.h"
 #include "config/splitter.h"
-#include "shell/globals.h"
+#include "settings/globals.h"
 #include "store/database_copy.h"
 
 namespace {
