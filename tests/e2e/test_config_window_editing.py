@@ -83,13 +83,13 @@ class ConfigWindowEditingTest(DialogTestCase):
         wait_until(lambda: cli_rows(db, "select id || ':' || pos from common where pid=1 "
                                         "order by pos") == ["3:1", "4:2"], 10, "the new positions")
 
-        # The menus, the insert-macro popup and the context menu.
-        self.h.focus_x_window(xid, window.hwnd)
-        self.h.key("Down")
-        for keys, shot in ((("alt+f",), "-menu-file.png"), (("alt+s",), "-menu-string.png"),
+        # The menus, the insert-macro popup and the context menu, over the first string.
+        self.h.key("Home", "Down")
+        for keys, shot in ((("Menu",), "-context-menu.png"), (("alt+f",), "-menu-file.png"),
+                           (("alt+s",), "-menu-string.png"),
                            (("alt+s", "i"), "-menu-insert-macros.png"),
                            (("alt+s", "i", "Right"), "-menu-date-time.png"),
-                           (("alt+h",), "-menu-help.png"), (("shift+F10",), "-context-menu.png")):
+                           (("alt+h",), "-menu-help.png")):
             self.h.key(*keys)
             settle()
             self.h.screenshot(shot)
