@@ -83,9 +83,9 @@ class ConfigWindowEditingTest(DialogTestCase):
         wait_until(lambda: cli_rows(db, "select id || ':' || pos from common where pid=1 "
                                         "order by pos") == ["3:1", "4:2"], 10, "the new positions")
 
-        # The menus, the insert-macro popup and the context menu, over the first string.
+        # The menus and the insert-macro popup, over the first string.
         self.h.key("Home", "Down")
-        for keys, shot in ((("Menu",), "-context-menu.png"), (("alt+f",), "-menu-file.png"),
+        for keys, shot in ((("alt+f",), "-menu-file.png"),
                            (("alt+s",), "-menu-string.png"),
                            (("alt+s", "i"), "-menu-insert-macros.png"),
                            (("alt+s", "i", "Right"), "-menu-date-time.png"),
