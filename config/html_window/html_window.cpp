@@ -1,0 +1,211 @@
+#include "config/html_window/html_window.h"
+
+#include "config/html_window/link_action.h"
+
+#include <shellapi.h>
+
+namespace {
+
+constexpr UINT_PTR kLoadTimer = 1;
+constexpr UINT kFallbackId = 1;
+constexpr wchar_t kClassName[] = L"VbHtmlWnd";
+
+std::function<void(const CString&)>& ShellOpener() {
+    static std::function<void(const CString&)> opener;
+    return opener;
+}
+
+void OpenWithShell(const CString& url) {
+    if (ShellOpener()) {
+        ShellOpener()(url);
+        return;
+    }
+    ::ShellExecuteW(nullptr, L"open", url, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+// Redrawn on every size change; no cursor, background brush or icon.
+bool RegisterHtmlClass() {
+    static const ATOM atom = [] {
+        WNDCLASSEXW wc = {};
+        wc.cbSize = sizeof(wc);
+        wc.style = CS_HREDRAW | CS_VREDRAW;
+        wc.lpfnWndProc = ::DefWindowProcW;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = kClassName;
+        return ::RegisterClassExW(&wc);
+    }();
+    return atom != 0;
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CMyHtmlWnd, CWnd)
+ON_WM_SIZE()
+ON_WM_TIMER()
+ON_WM_DESTROY()
+ON_WM_SETFOCUS()
+END_MESSAGE_MAP()
+
+CMyHtmlWnd::CMyHtmlWnd()
+    : m_pCommands(m_commands), m_commands{{L"ok", IDOK}, {L"close", IDCANCEL}, {nullptr, 0}} {}
+
+CMyHtmlWnd::~CMyHtmlWnd() {
+    ReleaseBrowser();
+}
+
+void CMyHtmlWnd::SetShellOpener(std::function<void(const CString& url)> opener) {
+    ShellOpener() = std::move(opener);
+}
+
+bool CMyHtmlWnd::Create(const RECT& rect, CWnd* parent) {
+    if (!RegisterHtmlClass())
+        return false;
+    if (!CreateEx(WS_EX_CONTROLPARENT, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+                  rect, parent, kWindowId))
+        return false;
+    if (!CreateBrowser())
+        ReleaseBrowser();
+    return true;
+}
+
+void CMyHtmlWnd::ShowHtml(const CString& text) {
+    m_bPageLoaded = false;
+    if (m_fallback) {
+        m_fallback.reset();
+        ShowFallback(text);
+        return;
+    }
+    if (m_pBrowser && SUCCEEDED(LoadHtml(text))) {
+        m_bPageLoaded = true;
+        return;
+    }
+    if (!m_pBrowser) {
+        ShowFallback(text);
+        return;
+    }
+    // The blank page is not there yet: try again when it is complete, or a little later.
+    m_pendingHtml = text;
+    m_bLoadPending = true;
+    m_nTriesLeft = kLoadTries;
+    SetTimer(kLoadTimer, kLoadRetryMs);
+}
+
+void CMyHtmlWnd::TryPendingLoad() {
+    if (!m_bLoadPending)
+        return;
+    // Loading completes a document too: no second attempt from inside this one.
+    m_bLoadPending = false;
+    if (SUCCEEDED(LoadHtml(m_pendingHtml))) {
+        m_bPageLoaded = true;
+        KillTimer(kLoadTimer);
+        m_pendingHtml = CString();
+        return;
+    }
+    if (--m_nTriesLeft > 0) {
+        m_bLoadPending = true;
+        return;
+    }
+    // The control never gave a document: the page is shown without it.
+    KillTimer(kLoadTimer);
+    CString text = m_pendingHtml;
+    m_pendingHtml = CString();
+    ShowFallback(text);
+}
+
+void CMyHtmlWnd::ShowFallback(const CString& text) {
+    if (m_wndBrowser.m_hWnd)
+        m_wndBrowser.ShowWindow(SW_HIDE);
+    RECT rc;
+    GetClientRect(&rc);
+    auto view = std::make_unique<CHtmlFallbackView>();
+    if (!view->Create(rc, this, kFallbackId, text, [this](const CString& url) { FollowLink(url); }))
+        return;
+    m_fallback = std::move(view);
+    HWND focus = ::GetFocus();
+    if (!focus || focus == m_hWnd || ::IsChild(m_hWnd, focus) || !::IsWindowVisible(focus))
+        m_fallback->FocusFirstLink();
+}
+
+bool CMyHtmlWnd::FollowLink(const CString& url) {
+    switch (ClassifyLink(url)) {
+    case LinkAction::AppCommand:
+        OnAppCommand(AppCommandName(url));
+        return false;
+    case LinkAction::InControl:
+        return true;
+    case LinkAction::Shell:
+        OpenWithShell(url);
+        return false;
+    case LinkAction::Refuse:
+        break;
+    }
+    return false;
+}
+
+void CMyHtmlWnd::OnAppCommand(const CString& name) {
+    for (const AppCommand* entry = m_pCommands; entry->name; ++entry) {
+        if (_wcsicmp(entry->name, name) == 0)
+            ::PostMessageW(GetParent(), WM_COMMAND, entry->commandId, 0);
+    }
+}
+
+void CMyHtmlWnd::OnBeforeNavigate2(const CString& url, bool& cancel) {
+    if (m_bFirstNavigation) {
+        m_bFirstNavigation = false;
+        cancel = false;
+        return;
+    }
+    cancel = !FollowLink(url);
+}
+
+BOOL CMyHtmlWnd::PreTranslateMessage(MSG* pMsg) {
+    switch (pMsg->message) {
+    case WM_CONTEXTMENU:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+        if (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd))
+            return TRUE; // no context menu in the page
+        break;
+    default:
+        break;
+    }
+    return CWnd::PreTranslateMessage(pMsg);
+}
+
+void CMyHtmlWnd::OnSize(UINT nType, int cx, int cy) {
+    CWnd::OnSize(nType, cx, cy);
+    if (m_pBrowser && m_wndBrowser.m_hWnd) {
+        m_wndBrowser.MoveWindow(0, 0, cx, cy, TRUE);
+        IOleInPlaceObject* inPlace = nullptr;
+        if (m_pOleObject && SUCCEEDED(m_pOleObject->QueryInterface(
+                                IID_IOleInPlaceObject, reinterpret_cast<void**>(&inPlace)))) {
+            RECT rc = {0, 0, cx, cy};
+            inPlace->SetObjectRects(&rc, &rc);
+            inPlace->Release();
+        }
+    }
+    if (m_fallback)
+        m_fallback->MoveWindow(0, 0, cx, cy, TRUE);
+}
+
+void CMyHtmlWnd::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == kLoadTimer)
+        TryPendingLoad();
+    else
+        CWnd::OnTimer(nIDEvent);
+}
+
+void CMyHtmlWnd::OnSetFocus(CWnd*) {
+    if (m_fallback)
+        m_fallback->FocusFirstLink();
+    else if (m_wndBrowser.m_hWnd && m_pBrowser)
+        m_wndBrowser.SetFocus();
+}
+
+void CMyHtmlWnd::OnDestroy() {
+    KillTimer(kLoadTimer);
+    m_bLoadPending = false;
+    ReleaseBrowser();
+    CWnd::OnDestroy();
+}
