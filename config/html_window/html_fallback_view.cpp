@@ -2,8 +2,6 @@
 
 #include "res/html_window_ids.h"
 
-#include <shlwapi.h>
-
 #include <algorithm>
 
 namespace {
@@ -33,9 +31,13 @@ ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 UINT CHtmlFallbackView::PictureResourceFor(const CString& src) {
-    const wchar_t* name = ::PathFindFileNameW(src);
-    if (!name)
-        return 0;
+    // The file name after the last "\", "/" or ":" (of a path, a URL or an "mk:@MSITStore:"
+    // address inside the help file).
+    const wchar_t* name = src;
+    for (const wchar_t* p = src; *p; ++p) {
+        if (*p == L'\\' || *p == L'/' || *p == L':')
+            name = p + 1;
+    }
     if (_wcsicmp(name, L"logo.png") == 0 || _wcsicmp(name, L"logo.bmp") == 0)
         return IDB_HTML_LOGO;
     if (_wcsicmp(name, L"seldlg-help.jpg") == 0)
@@ -130,19 +132,33 @@ void CHtmlFallbackView::Layout() {
         firstWidth = width / 3;
 
     HDC dc = ::GetDC(m_hWnd);
+    std::vector<RECT> rects;
+    rects.reserve(m_items.size());
     int yFull = kMargin;
     int yColumns[2] = {kMargin, kMargin};
     bool inTable = false;
+    int tableTop = 0;
+    std::vector<size_t> firstColumn; // items of the table's first column, centred beside the rest
+    auto endTable = [&] {
+        int tableBottom = std::max(yColumns[0], yColumns[1]);
+        int shift = ((tableBottom - tableTop) - (yColumns[0] - tableTop)) / 2;
+        for (size_t i : firstColumn)
+            ::OffsetRect(&rects[i], 0, std::max(shift, 0));
+        firstColumn.clear();
+        yFull = tableBottom + kBlockGap;
+        inTable = false;
+    };
     for (Item& item : m_items) {
         const HtmlBlock& block = m_page.blocks[item.block];
         bool tableBlock = block.column >= 0 && hasRightColumn;
         if (tableBlock && !inTable) {
-            yColumns[0] = yColumns[1] = yFull;
+            yColumns[0] = yColumns[1] = tableTop = yFull;
             inTable = true;
         } else if (!tableBlock && inTable) {
-            yFull = std::max(yColumns[0], yColumns[1]) + kBlockGap;
-            inTable = false;
+            endTable();
         }
+        if (tableBlock && block.column == 0)
+            firstColumn.push_back(rects.size());
         int x0 = kMargin, x1 = width - kMargin;
         if (tableBlock && block.column == 0)
             x1 = kMargin + firstWidth;
@@ -169,10 +185,23 @@ void CHtmlFallbackView::Layout() {
                        (tableBlock && block.column == 0 && block.kind == HtmlBlock::Kind::Picture);
         int x = centred ? x0 + (regionWidth - size.cx) / 2 : x0;
         int& y = tableBlock ? yColumns[block.column == 0 ? 0 : 1] : yFull;
-        ::MoveWindow(item.hWnd, x, y, size.cx, size.cy, TRUE);
+        rects.push_back({x, y, x + size.cx, y + size.cy});
         y += size.cy + kBlockGap;
     }
+    if (inTable)
+        endTable();
     ::ReleaseDC(m_hWnd, dc);
+
+    // The page stands in the middle of a taller window.
+    int bottom = kMargin;
+    for (const RECT& r : rects)
+        bottom = std::max<int>(bottom, r.bottom + kMargin);
+    int shift = std::max<int>(0, ((client.bottom - client.top) - bottom) / 2);
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        const RECT& r = rects[i];
+        ::MoveWindow(m_items[i].hWnd, r.left, r.top + shift, r.right - r.left, r.bottom - r.top,
+                     TRUE);
+    }
 }
 
 std::vector<CLinkLabel*> CHtmlFallbackView::Links() const {

@@ -3,6 +3,7 @@
 #include "config/html_window/html_window.h"
 #include "config/html_window/link_action.h"
 #include "config_test_util.h"
+#include "res/html_window_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,29 @@ TEST(HtmlWindowBrowserTest, WhenTheControlGivesNoDocumentThePageFallsBackAfterIt
     }
     html.DestroyWindow();
     parent.DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+TEST(HtmlFallbackPictureTest, ThePicturesOfOurPagesComeFromBitmapResources) {
+    struct Case {
+        const wchar_t* src;
+        UINT resource;
+    };
+    const Case cases[] = {
+        {L"C:\\Program Files\\Verbantine\\logo.png", IDB_HTML_LOGO},
+        {L"mk:@MSITStore:C:\\Program Files\\Verbantine\\Verbantine.chm::/Html/Picture/logo.bmp",
+         IDB_HTML_LOGO},
+        {L"mk:@MSITStore:C:\\V\\Verbantine.chm::/Html/Picture/seldlg-help.jpg", IDB_HTML_SELDLG},
+        {L"LOGO.PNG", IDB_HTML_LOGO},
+        {L"C:\\Pictures\\other.png", 0},
+        {L"", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CHtmlFallbackView::PictureResourceFor(c.src), c.resource)
+            << CString(c.src).ToUtf8();
 }
 
 } // namespace
