@@ -167,6 +167,23 @@ BOOL CMyHtmlWnd::PreTranslateMessage(MSG* pMsg) {
         if (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd))
             return TRUE; // no context menu in the page
         break;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        // The browser's own keys (Tab between links, Enter on one); Esc stays with the dialog.
+        if (m_pBrowser && pMsg->wParam != VK_ESCAPE && ::IsChild(m_wndBrowser.m_hWnd, pMsg->hwnd)) {
+            IOleInPlaceActiveObject* active = nullptr;
+            if (SUCCEEDED(m_pBrowser->QueryInterface(IID_IOleInPlaceActiveObject,
+                                                     reinterpret_cast<void**>(&active))) &&
+                active) {
+                HRESULT hr = active->TranslateAccelerator(pMsg);
+                active->Release();
+                if (hr == S_OK)
+                    return TRUE;
+            }
+        }
+        break;
     default:
         break;
     }
