@@ -192,3 +192,29 @@ TEST(HtmlFallbackPictureTest, ThePicturesOfOurPagesComeFromBitmapResources) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(HtmlWindowBrowserTest, TheBrowserWindowFillsTheHtmlWindowAsItIsResized) {
+    CommandRecorder parent;
+    CMyHtmlWnd html;
+    RECT rc = {0, 0, 540, 380};
+    ASSERT_TRUE(html.Create(rc, &parent));
+    EXPECT_EQ(html.GetDlgCtrlID(), static_cast<int>(CMyHtmlWnd::kWindowId));
+    if (!html.HasBrowser())
+        GTEST_SKIP() << "no browser control on this system";
+    HWND browser = ::GetDlgItem(html.m_hWnd, CMyHtmlWnd::kWindowId);
+    ASSERT_NE(browser, nullptr);
+    EXPECT_STREQ(CTempWnd(browser).Get()->GetWindowText(), L"WebBrowser Window");
+    for (SIZE size : {SIZE{300, 200}, SIZE{640, 480}}) {
+        html.MoveWindow(0, 0, size.cx, size.cy);
+        RECT inner;
+        ::GetWindowRect(browser, &inner);
+        EXPECT_EQ(inner.right - inner.left, size.cx);
+        EXPECT_EQ(inner.bottom - inner.top, size.cy);
+    }
+    html.DestroyWindow();
+    parent.DestroyWindow();
+}
+
+} // namespace
