@@ -79,7 +79,7 @@ void CHtmlFallbackView::CreateItems() {
             CString target = block.target;
             RECT none = {0, 0, 0, 0};
             if (!link->Create(block.text, none, this, id, FontFor(block), m_page.linkColour,
-                              m_page.background, [this, target] {
+                              [this, target] {
                                   if (m_onLink)
                                       m_onLink(target);
                               }))

@@ -1,27 +1,13 @@
 #include "config/html_window/html_window.h"
 
 #include "config/html_window/link_action.h"
-
-#include <shellapi.h>
+#include "kits/hyperlink.h"
 
 namespace {
 
 constexpr UINT_PTR kLoadTimer = 1;
 constexpr UINT kFallbackId = 1;
 constexpr wchar_t kClassName[] = L"VbHtmlWnd";
-
-std::function<void(const CString&)>& ShellOpener() {
-    static std::function<void(const CString&)> opener;
-    return opener;
-}
-
-void OpenWithShell(const CString& url) {
-    if (ShellOpener()) {
-        ShellOpener()(url);
-        return;
-    }
-    ::ShellExecuteW(nullptr, L"open", url, nullptr, nullptr, SW_SHOWNORMAL);
-}
 
 // Redrawn on every size change; no cursor, background brush or icon.
 bool RegisterHtmlClass() {
@@ -51,10 +37,6 @@ CMyHtmlWnd::CMyHtmlWnd()
 
 CMyHtmlWnd::~CMyHtmlWnd() {
     ReleaseBrowser();
-}
-
-void CMyHtmlWnd::SetShellOpener(std::function<void(const CString& url)> opener) {
-    ShellOpener() = std::move(opener);
 }
 
 bool CMyHtmlWnd::Create(const RECT& rect, CWnd* parent) {
@@ -134,7 +116,7 @@ bool CMyHtmlWnd::FollowLink(const CString& url) {
     case LinkAction::InControl:
         return true;
     case LinkAction::Shell:
-        OpenWithShell(url);
+        ShellOpenLink(nullptr, url);
         return false;
     case LinkAction::Refuse:
         break;

@@ -48,15 +48,14 @@ public:
     CHtmlFallbackView* FallbackView() const { return m_fallback.get(); }
 
     // What a page's link does after the first navigation: "app:" commands, "res:" links stay in
-    // the control, http, https and mailto go to the shell, everything else is refused. True
-    // when the navigation goes ahead.
+    // the control, http, https and mailto go to the shell (the hyperlink kit's ShellOpenLink,
+    // replaceable by SetShellOpenHandler), everything else is refused. True when the
+    // navigation goes ahead.
     bool FollowLink(const CString& url);
     // The action of an "app:" link: posts WM_COMMAND with the command id of every table entry
     // whose name equals name, ignoring case, to the parent.
     virtual void OnAppCommand(const CString& name);
 
-    // Replaceable: how a link is handed to the shell (ShellExecute "open" by default).
-    static void SetShellOpener(std::function<void(const CString& url)> opener);
     // Replaceable: how the browser control is made (CoCreateInstance of CLSID_WebBrowser by
     // default); tests give one that fails.
     static void SetBrowserFactory(std::function<HRESULT(IOleObject** object)> factory);

@@ -1,18 +1,12 @@
 #include "config/html_window/link_action.h"
 
-#include <shlwapi.h>
+#include "kits/hyperlink.h"
 
 namespace {
 
 bool StartsWith(const CString& url, const wchar_t* prefix) {
     return wcsncmp(url, prefix, wcslen(prefix)) == 0;
 }
-
-bool StartsWithNoCase(const CString& url, const wchar_t* prefix) {
-    return StrCmpNIW(url, prefix, static_cast<int>(wcslen(prefix))) == 0;
-}
-
-const wchar_t* const kShellSchemes[] = {L"http://", L"https://", L"mailto:"};
 
 } // namespace
 
@@ -21,11 +15,7 @@ LinkAction ClassifyLink(const CString& url) {
         return LinkAction::AppCommand;
     if (StartsWith(url, L"res:"))
         return LinkAction::InControl;
-    for (const wchar_t* scheme : kShellSchemes) {
-        if (StartsWithNoCase(url, scheme) && url.GetLength() > static_cast<int>(wcslen(scheme)))
-            return LinkAction::Shell;
-    }
-    return LinkAction::Refuse;
+    return IsOpenableLink(url) ? LinkAction::Shell : LinkAction::Refuse;
 }
 
 CString AppCommandName(const CString& url) {

@@ -1,11 +1,7 @@
 #include "config/html_window/link_label.h"
 
-#include "framework/raii.h"
-
-BEGIN_MESSAGE_MAP(CLinkLabel, CWnd)
+BEGIN_MESSAGE_MAP(CLinkLabel, CHyperLink)
 ON_WM_PAINT()
-ON_WM_ERASEBKGND()
-ON_WM_SETCURSOR()
 ON_WM_LBUTTONUP()
 ON_WM_KEYDOWN()
 ON_WM_SETFOCUS()
@@ -13,12 +9,14 @@ ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
 BOOL CLinkLabel::Create(const wchar_t* text, const RECT& rect, CWnd* parent, UINT id, HFONT font,
-                        COLORREF textColour, COLORREF background, std::function<void()> action) {
-    m_font = font;
-    m_textColour = textColour;
-    m_background = background;
+                        COLORREF linkColour, std::function<void()> action) {
     m_action = std::move(action);
-    return CreateEx(0, nullptr, text, WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, parent, id);
+    SetColours(linkColour, linkColour);
+    if (!CreateEx(0, L"STATIC", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | SS_NOPREFIX, rect,
+                  parent, id))
+        return FALSE;
+    SetFont(font, FALSE);
+    return TRUE;
 }
 
 void CLinkLabel::Activate() {
@@ -35,53 +33,25 @@ LRESULT CLinkLabel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return DLGC_WANTMESSAGE;
         return DLGC_WANTCHARS;
     }
-    return CWnd::WindowProc(message, wParam, lParam);
+    return CHyperLink::WindowProc(message, wParam, lParam);
 }
 
 void CLinkLabel::OnPaint() {
-    PAINTSTRUCT ps;
-    HDC hdc = ::BeginPaint(m_hWnd, &ps);
-    RECT rc;
-    GetClientRect(&rc);
-    CBrush back;
-    back.CreateSolidBrush(m_background);
-    ::FillRect(hdc, &rc, back);
-    LOGFONTW lf = {};
-    ::GetObjectW(m_font ? m_font : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)),
-                 sizeof(lf), &lf);
-    lf.lfUnderline = TRUE;
-    CFont underlined;
-    underlined.CreateFontIndirect(&lf);
-    {
-        CSelectObject select(hdc, underlined);
-        ::SetBkMode(hdc, TRANSPARENT);
-        ::SetTextColor(hdc, m_textColour);
-        CString text = GetWindowText();
-        RECT textRect = rc;
-        ::DrawTextW(hdc, text, -1, &textRect, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-        int width = textRect.right - textRect.left;
-        int left = rc.left + 1;
-        RECT drawRect = {left, rc.top, left + width, rc.bottom};
-        ::DrawTextW(hdc, text, -1, &drawRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-        if (::GetFocus() == m_hWnd) {
-            RECT focus = {drawRect.left - 1, rc.top, drawRect.right + 1, rc.bottom};
-            ::DrawFocusRect(hdc, &focus);
-        }
-    }
-    ::EndPaint(m_hWnd, &ps);
+    CHyperLink::OnPaint();
+    if (::GetFocus() != m_hWnd)
+        return;
+    HDC dc = ::GetDC(m_hWnd);
+    RECT rect;
+    GetClientRect(&rect);
+    ::DrawFocusRect(dc, &rect);
+    ::ReleaseDC(m_hWnd, dc);
 }
 
-BOOL CLinkLabel::OnEraseBkgnd(HDC) {
-    return TRUE;
-}
-
-BOOL CLinkLabel::OnSetCursor(CWnd*, UINT, UINT) {
-    ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
-    return TRUE;
-}
-
-void CLinkLabel::OnLButtonUp(UINT, CPoint) {
-    Activate();
+void CLinkLabel::OnLButtonUp(UINT, CPoint point) {
+    RECT rect;
+    GetClientRect(&rect);
+    if (::PtInRect(&rect, point))
+        Activate();
 }
 
 void CLinkLabel::OnKeyDown(UINT nChar, UINT, UINT) {

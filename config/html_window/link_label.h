@@ -1,24 +1,24 @@
-// A small link label: underlined text in the link colour with the hand cursor; a click, Enter
-// or Space calls its action. It stands in until the hyperlink kit (CHyperLink) is merged.
+// The links of the view without a browser: a CHyperLink that is also a tab stop, takes Enter
+// and Space, shows its focus, and runs the HTML window's link action (so "app:" links become
+// commands) in place of opening its address itself.
 #pragma once
 
-#include "framework/wnd.h"
+#include "kits/hyperlink.h"
 
 #include <functional>
 
-class CLinkLabel : public CWnd {
+class CLinkLabel : public CHyperLink {
 public:
-    // Creates the label as a tab stop of the parent; the font is the parent's choice.
+    // Creates the label as a tab stop of the parent in the parent's font and link colour.
     BOOL Create(const wchar_t* text, const RECT& rect, CWnd* parent, UINT id, HFONT font,
-                COLORREF textColour, COLORREF background, std::function<void()> action);
+                COLORREF linkColour, std::function<void()> action);
     // Runs the action (as a click does).
     void Activate();
 
-protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+protected:
     void OnPaint() override;
-    BOOL OnEraseBkgnd(HDC hdc) override;
-    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
     void OnLButtonUp(UINT nFlags, CPoint point) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnSetFocus(CWnd* pOldWnd) override;
@@ -27,8 +27,5 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    HFONT m_font = nullptr; // not owned
-    COLORREF m_textColour = RGB(0, 0, 255);
-    COLORREF m_background = RGB(255, 255, 255);
     std::function<void()> m_action;
 };

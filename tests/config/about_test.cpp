@@ -3,6 +3,7 @@
 #include "config/about/about_dlg.h"
 #include "config/about/about_page.h"
 #include "config_test_util.h"
+#include "kits/hyperlink.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,10 @@ TEST(AboutPageTest, TheValuesComeFromTheProgramItself) {
 class AboutBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CMyHtmlWnd::SetShellOpener([](const CString& url) { s_opened.push_back(url); });
+        SetShellOpenHandler([](HWND, const CString& url) {
+            s_opened.push_back(url);
+            return true;
+        });
         CMyHtmlWnd::SetBrowserFactory([](IOleObject** object) {
             *object = nullptr;
             return E_FAIL;
@@ -80,7 +84,7 @@ protected:
         s_opened.clear();
     }
     void TearDown() override {
-        CMyHtmlWnd::SetShellOpener(nullptr);
+        SetShellOpenHandler(nullptr);
         CMyHtmlWnd::SetBrowserFactory(nullptr);
     }
 
@@ -111,7 +115,8 @@ protected:
              child = ::GetWindow(child, GW_HWNDNEXT)) {
             wchar_t cls[32] = {};
             ::GetClassNameW(child, cls, 32);
-            if (_wcsicmp(cls, L"Static") != 0)
+            bool isLink = CWnd::FromHandlePermanent(child) != nullptr; // the link labels
+            if (_wcsicmp(cls, L"Static") != 0 || isLink)
                 continue;
             if ((::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP)
                 seen.picture = ::SendMessageW(child, STM_GETIMAGE, IMAGE_BITMAP, 0) != 0;

@@ -3,6 +3,7 @@
 #include "config/html_window/html_window.h"
 #include "config/html_window/link_action.h"
 #include "config_test_util.h"
+#include "kits/hyperlink.h"
 #include "res/html_window_ids.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,8 @@ TEST(LinkActionTest, OnlyAppResAndTheWebSchemesDoAnything) {
         {L"HTTPS://www.example.com/", LinkAction::Shell}, // schemes ignore case
         {L"mailto:someone@example.com", LinkAction::Shell},
         {L"https://", LinkAction::Refuse},
+        {L"https://www.example.com/a b", LinkAction::Refuse},     // no blank or quote reaches
+        {L"https://www.example.com/\" calc", LinkAction::Refuse}, // the handler's command line
         {L"file:///C:/Windows/System32/calc.exe", LinkAction::Refuse},
         {L"C:\\Windows\\System32\\calc.exe", LinkAction::Refuse},
         {L"javascript:alert(1)", LinkAction::Refuse},
@@ -45,7 +48,10 @@ TEST(LinkActionTest, OnlyAppResAndTheWebSchemesDoAnything) {
 class HtmlWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CMyHtmlWnd::SetShellOpener([this](const CString& url) { m_opened.push_back(url); });
+        SetShellOpenHandler([this](HWND, const CString& url) {
+            m_opened.push_back(url);
+            return true;
+        });
         CMyHtmlWnd::SetBrowserFactory([](IOleObject** object) {
             *object = nullptr;
             return E_FAIL; // the control broken: the window falls back at once
@@ -57,7 +63,7 @@ protected:
     void TearDown() override {
         m_html.DestroyWindow();
         m_parent.DestroyWindow();
-        CMyHtmlWnd::SetShellOpener(nullptr);
+        SetShellOpenHandler(nullptr);
         CMyHtmlWnd::SetBrowserFactory(nullptr);
     }
 
