@@ -5,7 +5,7 @@
 
 void InstallConfigHooks() {
     ConfigHooks& hooks = GetConfigHooks();
-    // ---- The about box ----
+    // ---- The about box.
     hooks.about = [](CWnd* parent) { ShowAboutBox(parent); };
-    // ---- end of the about box ----
+    // ----
 }

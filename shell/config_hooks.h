@@ -1,6 +1,6 @@
-// The windows above the shell (configuration window, options, wizard, about box ...), reached
-// through calls that the program installs at start-up (config/config_hooks_install.cpp). A
-// member is empty until installed; callers check it first.
+// How the shell calls the windows above it (config/): one std::function per call, empty until
+// the program's entry installs them (InstallConfigHooks in config/config_hooks_install.cpp).
+// The shell checks a member before it calls it; an empty member does nothing.
 #pragma once
 
 #include <functional>
@@ -8,10 +8,20 @@
 class CWnd;
 
 struct ConfigHooks {
-    // ---- The about box ----
+    // ---- Called by the String Selection dialog box.
+    // Opens the configuration window (F4, "Open Main Window", a double click on the tray icon,
+    // hot key 586).
+    std::function<void()> openMainWindow;
+    // Opens the template viewer (its command and F8).
+    std::function<void()> openTemplateViewer;
+    // Closes the windows above the shell before the program ends (the teardown).
+    std::function<void()> closeForShutDown;
+    // ----
+    // ---- The about box.
     // Shows the modal about box over parent (null: no owner).
     std::function<void(CWnd* parent)> about;
-    // ---- end of the about box ----
+    // ----
 };
 
+// The program's one set of hooks.
 ConfigHooks& GetConfigHooks();

@@ -2,7 +2,7 @@
 
 #include "config/config_hooks_install.h"
 #include "kits/newmenu.h"
-#include "shell/lang_text.h"
+#include "settings/lang_text.h"
 #include "shell/seldlg.h"
 
 #include <commctrl.h>

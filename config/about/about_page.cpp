@@ -1,7 +1,7 @@
 #include "config/about/about_page.h"
 
 #include "res/html_window_ids.h"
-#include "shell/globals.h"
+#include "settings/globals.h"
 
 #include <vector>
 
