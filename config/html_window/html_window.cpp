@@ -53,7 +53,8 @@ bool CMyHtmlWnd::Create(const RECT& rect, CWnd* parent) {
 void CMyHtmlWnd::ShowHtml(const CString& text) {
     m_bPageLoaded = false;
     m_pending.Cancel();
-    KillTimer(kLoadTimer);
+    if (m_hWnd)
+        KillTimer(kLoadTimer);
     if (m_fallback) {
         m_fallback.reset();
         ShowFallback(text);
