@@ -156,6 +156,8 @@ public:
     void OnStatistics();
     void OnHelp();
     void OnWebPage(UINT id);
+    // The about box, without owner (Alt+F1 too).
+    void OnAppAbout();
     // Saves what is pending, then ends the program through the selection dialog's Exit.
     void OnTerminate();
 

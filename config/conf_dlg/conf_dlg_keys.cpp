@@ -21,6 +21,10 @@ BOOL CVerbantineDlg::PreTranslateMessage(MSG* pMsg) {
             break;
         }
     }
+    if (pMsg->message == WM_SYSKEYDOWN && pMsg->wParam == VK_F1) {
+        OnAppAbout();
+        return TRUE;
+    }
     if (pMsg->message != WM_KEYDOWN)
         return CNewDialog::PreTranslateMessage(pMsg);
 

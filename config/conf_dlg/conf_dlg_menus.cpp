@@ -103,6 +103,7 @@ const MenuItemText kHelpItems[] = {
     {ID_NEWSLETTER, L"26", L"&Subscribe to Newsletter", L"", IDI_CONF_NEWSLETTER},
     {ID_SOCIAL_PAGE, nullptr, L"Faceboo&k", L"", IDI_CONF_SOCIAL},
     {ID_STATISTICS, L"31", L"Statistics", L"", 0},
+    {ID_APP_ABOUT, L"30", L"&About", L"\tAlt+F1", IDI_CONF_ABOUT},
 };
 
 // Position of a popup in the menu bar.

@@ -10,6 +10,7 @@
 #include "settings/globals.h"
 #include "settings/lang_text.h"
 #include "settings/settings_table.h"
+#include "shell/config_hooks.h"
 #include "shell/seldlg.h"
 #include "store/backup.h"
 #include "store/text_export.h"
@@ -119,7 +120,12 @@ void CVerbantineDlg::OnStatistics() {
 }
 
 void CVerbantineDlg::OnHelp() {
-    Open(m_hWnd, L"OPEN", L"hh.exe", g_strProgramFolder + L"Verbantine.chm", SW_SHOWNORMAL);
+    OpenHelp();
+}
+
+void CVerbantineDlg::OnAppAbout() {
+    if (const auto& about = GetConfigHooks().about)
+        about(nullptr);
 }
 
 void CVerbantineDlg::OnWebPage(UINT id) {

@@ -89,6 +89,7 @@ TEST_F(ConfDlgMenusTest, MenuBarCarriesTheTextsIconsAndPopups) {
         {ID_CONF_HELP, L"&Help\tF1", true},
         {ID_SOCIAL_PAGE, L"Faceboo&k", true},
         {ID_STATISTICS, L"Statistics", false},
+        {ID_APP_ABOUT, L"&About\tAlt+F1", true},
     };
     for (const auto& item : items) {
         SCOPED_TRACE(item.id);

@@ -3,6 +3,7 @@
 #include "config/shell_run.h"
 #include "framework/commondlg.h"
 #include "settings/globals.h"
+#include "settings/lang_text.h"
 
 namespace {
 
@@ -293,11 +294,21 @@ TEST_F(ConfDlgServiceTest, HelpWebPagesAndTheBackupFolderOpenThroughTheShell) {
     EXPECT_EQ(m_runs[0].file, backup);
     EXPECT_TRUE(PathExists(backup));
 
+    std::vector<CString> help;
+    SetHelpViewerRunner([&help](const CString& parameters) { help.push_back(parameters); });
     conf()->SendMessage(WM_COMMAND, ID_CONF_HELP, 0);
-    ASSERT_EQ(m_runs.size(), 2u);
-    EXPECT_EQ(m_runs[1].verb, L"OPEN");
-    EXPECT_EQ(m_runs[1].file, L"hh.exe");
-    EXPECT_EQ(m_runs[1].parameters, g_strProgramFolder + L"Verbantine.chm");
+    SetHelpViewerRunner({});
+    ASSERT_EQ(help.size(), 1u);
+    EXPECT_EQ(help[0], g_strProgramFolder + L"Verbantine.chm");
+
+    // The about box from its menu item and from Alt+F1, without owner.
+    std::vector<CWnd*> abouts;
+    GetConfigHooks().about = [&abouts](CWnd* parent) { abouts.push_back(parent); };
+    conf()->SendMessage(WM_COMMAND, ID_APP_ABOUT, 0);
+    MSG altF1 = {conf()->m_tree.m_hWnd, WM_SYSKEYDOWN, VK_F1, 0, 0, {0, 0}};
+    EXPECT_TRUE(conf()->PreTranslateMessage(&altF1));
+    EXPECT_EQ(abouts, (std::vector<CWnd*>{nullptr, nullptr}));
+    m_runs.resize(1);
 
     for (UINT id :
          {ID_VIEW_TUTORIAL, ID_HOME_PAGE, ID_FORUM, ID_FEEDBACK, ID_NEWSLETTER, ID_SOCIAL_PAGE}) {
