@@ -339,3 +339,30 @@ TEST_F(ConfDlgServiceTest, BackupNowWritesAnArchiveOfTheDatabaseFiles) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ConfDlgServiceTest, TerminateSavesFirstThenAsksTheSelectionDialogToExit) {
+    Open();
+    const bool confirm = g_bConfirmationAtExit;
+    g_bConfirmationAtExit = true;
+    Select(L"Single");
+    TypeText(L"pending at the end");
+    {
+        // The text cannot be saved: the program does not end and nothing is asked.
+        DatabaseWriteLock lock(CommonDb());
+        conf()->SendMessage(WM_COMMAND, ID_TERMINATE, 0);
+    }
+    EXPECT_TRUE(ShownStartingWith(L"Verbantine: Can't update text."));
+    EXPECT_FALSE(ShownStartingWith(L"Do you want to close Verbantine?", MB_ICONWARNING));
+    // Saved, then the selection dialog's Exit asks; No keeps the program.
+    m_answers = {IDNO};
+    conf()->SendMessage(WM_COMMAND, ID_TERMINATE, 0);
+    EXPECT_EQ(Cell(CommonDb(), L"select data from common where id=4"), L"pending at the end");
+    EXPECT_TRUE(ShownStartingWith(L"Do you want to close Verbantine?", MB_ICONWARNING));
+    EXPECT_TRUE(::IsWindow(m_dlg->m_hWnd));
+    ASSERT_NE(conf(), nullptr);
+    g_bConfirmationAtExit = confirm;
+}
+
+} // namespace
