@@ -313,3 +313,24 @@ TEST_F(ConfDlgMenusTest, EnvironmentMacroAsksForTheName) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ConfDlgMenusTest, LanguageFileGivesTheTextsAndTheViewTitles) {
+    CreateDirectoryW(m_root.File(L"Program\\Language"), nullptr);
+    WriteUtf16File(m_root.File(L"Program\\Language\\English.lng"),
+                   L"[Menu]\r\n07=&Gemeinsame Datenbank\r\n70=W\u00f6rter&buch\r\n16=&Neu\r\n"
+                   L"[Tooltips]\r\n1=Neuer Eintrag\r\n[Service]\r\n05=&Makros\r\n");
+    Open();
+    EXPECT_EQ(conf()->GetWindowText(), L"Verbantine - Gemeinsame Datenbank");
+    EXPECT_EQ(conf()->m_strTitleCommonDict, L"Verbantine - W\u00f6rterbuch");
+    EXPECT_EQ(conf()->m_strTitleLocalDb, L"Verbantine - Local database");
+    EXPECT_EQ(MenuString(Bar(), ID_ADD_ITEM, MF_BYCOMMAND), L"&Neu\u2026\tF3");
+    EXPECT_EQ(ToolTip(ID_ADD_ITEM).second, L"Neuer Eintrag");
+    const HMENU strings = ::GetSubMenu(Bar(), 1);
+    EXPECT_EQ(
+        MenuString(strings, static_cast<UINT>(::GetMenuItemCount(strings) - 1), MF_BYPOSITION),
+        L"&Makros");
+}
+
+} // namespace
