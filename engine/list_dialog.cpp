@@ -1,6 +1,23 @@
 #include "engine/list_dialog.h"
 
-int RunListDialog(CString& /*text*/, CWnd* /*parent*/) {
-    // This build has no list-pick dialog: it cannot be created.
-    return -1;
+namespace {
+ListDialogRunner& Runner() {
+    static ListDialogRunner runner;
+    return runner;
+}
+} // namespace
+
+void SetListDialogRunner(ListDialogRunner runner) {
+    Runner() = std::move(runner);
+}
+
+int RunListDialog(CString& text, CWnd* parent) {
+    const ListDialogRunner& runner = Runner();
+    if (!runner)
+        return -1; // no dialog installed: it cannot be created
+    const CString argument = text;
+    const int result = runner(text, parent);
+    if (result != IDOK)
+        text = argument;
+    return result;
 }

@@ -3,6 +3,8 @@
 
 #include "framework/cstring.h"
 
+#include <functional>
+
 class CWnd;
 
 // Runs the list-pick dialog modally on the lines of text, with parent as its owner. Returns
@@ -10,3 +12,8 @@ class CWnd;
 // IDCANCEL (2) when the user cancelled or closed it, and -1 when the dialog could not be
 // created. Otherwise than on IDOK, text keeps the argument.
 int RunListDialog(CString& text, CWnd* parent);
+
+// The dialog lives above the engine: the program installs its runner at start-up. Without a
+// runner (or after an empty one) RunListDialog gives -1.
+using ListDialogRunner = std::function<int(CString& text, CWnd* parent)>;
+void SetListDialogRunner(ListDialogRunner runner);

@@ -43,3 +43,6 @@
 #define IDC_TOOLBAR 1040
 #define IDC_SEARCH_TOOLBAR 1041
 #define IDC_EDIT_SEARCH 1167
+
+// The list-pick dialog, the macro builder dialogs and the template viewer.
+#include "macro_dialogs_ids.h"

@@ -1,0 +1,11 @@
+#include "config/config_hooks_install.h"
+
+#include "config/list_pick/list_dialog_runner.h"
+#include "engine/list_dialog.h"
+#include "shell/config_hooks.h"
+
+void InstallConfigHooks() {
+    // ---- list pick and template viewer ----
+    SetListDialogRunner(RunListOfString);
+    // ---- end list pick and template viewer ----
+}

@@ -1,0 +1,116 @@
+#include "dialog_driver.h"
+
+#include <commctrl.h>
+
+namespace {
+
+constexpr DWORD kDeadlineMs = 10000;
+constexpr DWORD kPollMs = 10;
+
+void SendOne(INPUT input) {
+    SendInput(1, &input, sizeof(INPUT));
+    Sleep(20);
+}
+
+INPUT KeyInput(WORD vk, bool up) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
+
+void ClickAt(POINT screen, int clicks) {
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT move = {};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = static_cast<LONG>((screen.x * 65535 + width / 2) / (width - 1));
+    move.mi.dy = static_cast<LONG>((screen.y * 65535 + height / 2) / (height - 1));
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendOne(move);
+    for (int i = 0; i < clicks; ++i) {
+        INPUT button = {};
+        button.type = INPUT_MOUSE;
+        button.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        SendInput(1, &button, sizeof(INPUT));
+        button.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        SendInput(1, &button, sizeof(INPUT));
+    }
+    Sleep(20);
+}
+
+} // namespace
+
+bool WaitFor(const std::function<bool()>& done) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > kDeadlineMs)
+            return done();
+        Sleep(kPollMs);
+    }
+    return true;
+}
+
+void KeyDown(WORD vk) {
+    SendOne(KeyInput(vk, false));
+}
+
+void KeyUp(WORD vk) {
+    SendOne(KeyInput(vk, true));
+}
+
+void Press(WORD vk) {
+    KeyDown(vk);
+    KeyUp(vk);
+}
+
+void Chord(WORD modifier, WORD vk) {
+    KeyDown(modifier);
+    Press(vk);
+    KeyUp(modifier);
+}
+
+void ClickControl(HWND dialog, int id, bool twice) {
+    RECT rect = {};
+    GetWindowRect(GetDlgItem(dialog, id), &rect);
+    ClickAt({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}, twice ? 2 : 1);
+}
+
+void DoubleClickTreeItem(HWND tree, HTREEITEM item) {
+    RECT rect = {};
+    *reinterpret_cast<HTREEITEM*>(&rect) = item;
+    SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect));
+    POINT middle = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    ClientToScreen(tree, &middle);
+    ClickAt(middle, 2);
+}
+
+DialogDriver::DialogDriver(const CString& caption, std::function<void(HWND dialog)> steps)
+    : m_caption(caption), m_thread([this, steps] { Run(steps); }) {}
+
+DialogDriver::~DialogDriver() {
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void DialogDriver::Run(std::function<void(HWND)> steps) {
+    HWND dialog = nullptr;
+    const bool inFront = WaitFor([&] {
+        dialog = FindWindowW(L"#32770", m_caption);
+        if (!dialog || !IsWindowVisible(dialog))
+            return false;
+        if (GetForegroundWindow() != dialog)
+            SetForegroundWindow(dialog);
+        return GetForegroundWindow() == dialog;
+    });
+    if (inFront) {
+        steps(dialog);
+        m_stepsRan = true;
+    }
+    if (!WaitFor([&] { return !dialog || !IsWindow(dialog); })) {
+        m_timedOut = true;
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+}
