@@ -1,11 +1,13 @@
 #include "config/config_hooks_install.h"
 
 #include "config/list_pick/list_dialog_runner.h"
+#include "config/template_viewer/template_viewer.h"
 #include "engine/list_dialog.h"
 #include "shell/config_hooks.h"
 
 void InstallConfigHooks() {
     // ---- list pick and template viewer ----
     SetListDialogRunner(RunListOfString);
+    GetConfigHooks().openTemplateViewer = RunTemplateViewer;
     // ---- end list pick and template viewer ----
 }

@@ -14,3 +14,18 @@
 #define IDC_LIST_SEPARATOR_OTHER 1174
 #define IDC_LIST_OTHER_EDIT 1175
 #define IDC_LIST_RANDOM 1106
+
+// The template viewer.
+#define IDD_TEMPLATE_VIEWER 221
+
+// The ExTime parameter.
+#define IDD_EXTIME_PARAM 141
+#define IDC_EXTIME_PARAMETER 1030
+#define IDC_EXTIME_HELP 1031
+#define IDC_EXTIME_PREVIEW 1032
+
+// The text of %Print()%, %List()% and %RandomFromList()%.
+#define IDD_MPRINT 217
+#define IDC_PRINT_PROMPT 1138
+#define IDC_PRINT_TEXT 1002
+#define IDC_PRINT_HELP 57670

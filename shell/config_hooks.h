@@ -3,14 +3,18 @@
 // start-up. The shell checks a member before calling it.
 #pragma once
 
+#include "framework/base.h"
+
 #include <functional>
 
+class CppSQLite3DB;
 class CSelDlg;
 
 struct ConfigHooks {
     // ---- template viewer ----
-    // Opens the template viewer on the dialog's selected string.
-    std::function<void(CSelDlg& dlg)> openTemplateViewer;
+    // Runs the template viewer modally on the string with the row id in db; its result (IDOK
+    // keeps the selection dialog open).
+    std::function<INT_PTR(CSelDlg& dlg, int itemId, CppSQLite3DB* db)> openTemplateViewer;
     // ---- end template viewer ----
 };
 

@@ -3,9 +3,11 @@
 #include "shell/seldlg.h"
 
 #include "res/resource.h"
+#include "shell/config_hooks.h"
 #include "shell/globals.h"
 #include "shell/lang_text.h"
 #include "shell/small_icon.h"
+#include "store/databases.h"
 
 #include <windowsx.h>
 
@@ -148,7 +150,21 @@ void CSelDlg::OnCopyAsPlainText() {
 }
 
 void CSelDlg::OnOpenTemplateViewer() {
-    // The template viewer window does not exist yet; its command and F8 do nothing.
+    HTREEITEM selected = m_tree.GetSelectedItem();
+    const ItemType type = m_tree.GetItemType(selected);
+    if (!selected || (type != ItemType::RtfString && type != ItemType::TextString))
+        return;
+    const auto& openViewer = GetConfigHooks().openTemplateViewer;
+    if (!openViewer)
+        return;
+    CppSQLite3DB* db = m_tree.IsItemLocal(selected) ? &g_dbLocal : &g_dbCommon;
+    if (m_hToolTip)
+        ::SendMessageW(m_hToolTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&m_toolInfo));
+    m_bModalChildOpen = true;
+    const INT_PTR result = openViewer(*this, m_tree.GetItemId(selected), db);
+    m_bModalChildOpen = false;
+    if (result != IDOK)
+        HideSelDlg();
 }
 
 // ---- Tray menu ----

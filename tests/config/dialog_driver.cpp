@@ -1,6 +1,10 @@
 #include "dialog_driver.h"
 
+#include "framework/app.h"
+
 #include <commctrl.h>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -80,7 +84,7 @@ void ClickControl(HWND dialog, int id, bool twice) {
 
 void DoubleClickTreeItem(HWND tree, HTREEITEM item) {
     RECT rect = {};
-    *reinterpret_cast<HTREEITEM*>(&rect) = item;
+    std::memcpy(&rect, &item, sizeof(item)); // the message takes the item in the rectangle
     SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect));
     POINT middle = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
     ClientToScreen(tree, &middle);
@@ -109,8 +113,49 @@ void DialogDriver::Run(std::function<void(HWND)> steps) {
         steps(dialog);
         m_stepsRan = true;
     }
-    if (!WaitFor([&] { return !dialog || !IsWindow(dialog); })) {
+    if (!WaitFor([&] { return !dialog || !IsWindow(dialog) || !IsWindowVisible(dialog); })) {
         m_timedOut = true;
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     }
+    m_finished = true;
+}
+
+void DialogDriver::PumpUntilFinished() const {
+    while (!m_finished) {
+        MSG msg;
+        if (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE))
+            AfxPumpMessage(msg);
+        else
+            Sleep(kPollMs);
+    }
+}
+
+namespace {
+struct ChildSearch {
+    const wchar_t* className;
+    HWND found;
+};
+
+BOOL CALLBACK FindChildOfClass(HWND hwnd, LPARAM lParam) {
+    auto* search = reinterpret_cast<ChildSearch*>(lParam);
+    wchar_t name[64] = {};
+    GetClassNameW(hwnd, name, 64);
+    if (_wcsicmp(name, search->className) == 0) {
+        search->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+} // namespace
+
+CString ChildText(HWND parent, const wchar_t* className) {
+    ChildSearch search = {className, nullptr};
+    EnumChildWindows(parent, FindChildOfClass, reinterpret_cast<LPARAM>(&search));
+    if (!search.found)
+        return CString();
+    const int length = static_cast<int>(SendMessageW(search.found, WM_GETTEXTLENGTH, 0, 0));
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    SendMessageW(search.found, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(static_cast<size_t>(length));
+    return CString(text.c_str());
 }

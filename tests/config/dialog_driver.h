@@ -1,10 +1,13 @@
-// Drives a modal dialog of the test's own thread as a user would: a second thread waits for
-// the dialog to come up in front, then presses keys and clicks its controls through
-// SendInput, and closes the dialog when it is still open at the deadline.
+// Drives a dialog of the test's own thread as a user would: a second thread waits for the
+// dialog to come up in front, then presses keys and clicks its controls through SendInput,
+// waits for the dialog to close or hide, and closes it when it is still shown at the deadline.
 #pragma once
 
 #include "framework/cstring.h"
 
+#include <commctrl.h>
+
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -15,6 +18,11 @@ public:
     DialogDriver(const CString& caption, std::function<void(HWND dialog)> steps);
     ~DialogDriver(); // joins the thread
 
+    // Whether the thread is done (the dialog has closed or was closed at the deadline).
+    bool Finished() const { return m_finished; }
+    // Pumps the test thread's messages, through the windows' PreTranslateMessage as the
+    // program's loop does, until the thread is done.
+    void PumpUntilFinished() const;
     // Whether the dialog came up and the steps ran.
     bool StepsRan() const { return m_stepsRan; }
     // Whether the dialog was still open at the deadline and had to be closed.
@@ -26,6 +34,7 @@ private:
     CString m_caption;
     bool m_stepsRan = false;
     bool m_timedOut = false;
+    std::atomic<bool> m_finished{false};
     std::thread m_thread;
 };
 
@@ -38,5 +47,7 @@ void KeyUp(WORD vk);
 void ClickControl(HWND dialog, int id, bool twice = false);
 // A double click on a tree item's text.
 void DoubleClickTreeItem(HWND tree, HTREEITEM item);
+// The window text of the first child window of the class, depth first.
+CString ChildText(HWND parent, const wchar_t* className);
 // Polls until done holds or about 10 s have passed; returns its last value.
 bool WaitFor(const std::function<bool()>& done);

@@ -189,17 +189,26 @@ TEST_F(ListOfStringTest, TheSeparatorClickedAndTypedIsKeptForTheNextRun) {
 
     // The next run starts with it; a click on Space changes the choice, and Cancel still keeps
     // the click.
+    // (What the driver's thread sees is checked here: GoogleTest's checks stay on this thread.)
+    UINT otherChecked = 0;
+    BOOL editEnabled = FALSE;
+    bool editDisabledAfter = false;
     EXPECT_EQ(Run(
                   L"a\r\nb",
-                  [](HWND dialog) {
-                      EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_LIST_SEPARATOR_OTHER), BST_CHECKED);
-                      EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_LIST_OTHER_EDIT)));
+                  [&](HWND dialog) {
+                      otherChecked = IsDlgButtonChecked(dialog, IDC_LIST_SEPARATOR_OTHER);
+                      editEnabled = IsWindowEnabled(GetDlgItem(dialog, IDC_LIST_OTHER_EDIT));
                       ClickControl(dialog, IDC_LIST_SEPARATOR_SPACE);
-                      EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_LIST_OTHER_EDIT)));
+                      editDisabledAfter = WaitFor([dialog] {
+                          return !IsWindowEnabled(GetDlgItem(dialog, IDC_LIST_OTHER_EDIT));
+                      });
                       Press(VK_ESCAPE);
                   },
                   text),
               IDCANCEL);
+    EXPECT_EQ(otherChecked, static_cast<UINT>(BST_CHECKED));
+    EXPECT_TRUE(editEnabled);
+    EXPECT_TRUE(editDisabledAfter);
     EXPECT_EQ(ReadSettingInt(L"Main", L"ListSeparatorMode", -1), 2);
     EXPECT_EQ(ReadSettingText(L"Main", L"ListSeparatorValue", L""), L"-z3");
 }
