@@ -65,6 +65,18 @@ void KeyUp(WORD vk) {
     SendOne(KeyInput(vk, true));
 }
 
+void TypeUnicode(const wchar_t* text) {
+    for (; *text; ++text) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wScan = *text;
+        input.ki.dwFlags = KEYEVENTF_UNICODE;
+        SendOne(input);
+        input.ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+        SendOne(input);
+    }
+}
+
 void Press(WORD vk) {
     KeyDown(vk);
     KeyUp(vk);
@@ -95,6 +107,10 @@ DialogDriver::DialogDriver(const CString& caption, std::function<void(HWND dialo
     : m_caption(caption), m_thread([this, steps] { Run(steps); }) {}
 
 DialogDriver::~DialogDriver() {
+    Join();
+}
+
+void DialogDriver::Join() {
     if (m_thread.joinable())
         m_thread.join();
 }

@@ -18,6 +18,9 @@ public:
     DialogDriver(const CString& caption, std::function<void(HWND dialog)> steps);
     ~DialogDriver(); // joins the thread
 
+    // Waits for the thread to end; the results below are final only after it.
+    void Join();
+
     // Whether the thread is done (the dialog has closed or was closed at the deadline).
     bool Finished() const { return m_finished; }
     // Pumps the test thread's messages, through the windows' PreTranslateMessage as the
@@ -42,6 +45,8 @@ private:
 void Press(WORD vk);                // key-down and key-up
 void Chord(WORD modifier, WORD vk); // modifier held around the key
 void KeyDown(WORD vk);
+// Types the text as UTF-16 code units (KEYEVENTF_UNICODE).
+void TypeUnicode(const wchar_t* text);
 void KeyUp(WORD vk);
 // A left click in the middle of the dialog's control; a double click with twice.
 void ClickControl(HWND dialog, int id, bool twice = false);

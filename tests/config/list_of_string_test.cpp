@@ -14,10 +14,8 @@
 #include <atomic>
 #include <ostream>
 
-// Shows a CString in test messages as its text.
-inline void PrintTo(const CString& text, std::ostream* os) {
-    *os << '"' << text.ToUtf8() << '"';
-}
+// Shows a CString in test messages as its text (tests/engine/macro_fixture.cpp).
+void PrintTo(const CString& text, std::ostream* out);
 
 namespace {
 
@@ -42,6 +40,7 @@ protected:
         text = lines;
         DialogDriver driver(kCaption, steps);
         const int result = RunListOfString(text, nullptr);
+        driver.Join();
         EXPECT_FALSE(driver.TimedOut()) << "the dialog stayed open";
         EXPECT_TRUE(driver.StepsRan()) << "the dialog did not come up in front";
         return result;
@@ -112,7 +111,9 @@ TEST_F(ListOfStringTest, OneLineIsTakenByLabelKeysEnterAndDoubleClick) {
          },
          L"l2"},
     };
+    int index = 0;
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << index++);
         g_nHotKeyMode = c.hotKeyMode;
         CString text;
         EXPECT_EQ(Run(twelve, c.steps, text), IDOK);

@@ -53,6 +53,7 @@ protected:
             WaitFor([&] { return !IsWindow(viewer); });
         });
         driver.PumpUntilFinished();
+        driver.Join();
         EXPECT_TRUE(viewerCame) << "no viewer in front after F8";
         return shown;
     }
@@ -103,6 +104,7 @@ TEST_F(TemplateViewerTest, ACancelledListPickClosesTheViewerAndKeepsItsPlacement
         Press(VK_ESCAPE);
     });
     driver.PumpUntilFinished();
+    driver.Join();
     EXPECT_TRUE(pickCame);
     EXPECT_FALSE(FindWindowW(L"#32770", L"Template Viewer: Viewed"));
     EXPECT_FALSE(m_dlg->IsWindowVisible());
