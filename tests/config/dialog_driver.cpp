@@ -83,9 +83,12 @@ void Press(WORD vk) {
 }
 
 void Chord(WORD modifier, WORD vk) {
-    KeyDown(modifier);
-    Press(vk);
-    KeyUp(modifier);
+    // One batch: Wine's X11 driver puts its modifier state back from the X server's between
+    // events, and the X server knows nothing of a modifier that SendInput holds.
+    INPUT events[] = {KeyInput(modifier, false), KeyInput(vk, false), KeyInput(vk, true),
+                      KeyInput(modifier, true)};
+    SendInput(4, events, sizeof(INPUT));
+    Sleep(20);
 }
 
 void ClickControl(HWND dialog, int id, bool twice) {
@@ -126,6 +129,8 @@ void DialogDriver::Run(std::function<void(HWND)> steps) {
         return GetForegroundWindow() == dialog;
     });
     if (inFront) {
+        // The activation's focus events reset Wine's modifier state: let them pass first.
+        Sleep(200);
         steps(dialog);
         m_stepsRan = true;
     }
