@@ -1,6 +1,6 @@
 """A string with %List()% asks for its line in the pick dialog while it is pasted: the line
 taken by a label key goes into notepad; Escape in the pick dialog pastes nothing and gives the
-user's clipboard back."""
+user's clipboard back. F8 shows the same string in the template viewer as it would be pasted."""
 
 import os
 import shutil
@@ -11,6 +11,7 @@ from dialog_case import USER_TEXT, DialogTestCase
 from harness import PROGRAM_TITLE, wait_until
 
 PICK_TITLE = "Verbantine: %List(...)% "
+VIEWER_TITLE = "Template Viewer: Letter with a choice"
 
 
 class ListPickTest(DialogTestCase):
@@ -24,14 +25,14 @@ class ListPickTest(DialogTestCase):
         subprocess.run(["sqlite3", "-batch", self.h.common_db], input=sql, text=True,
                        capture_output=True, timeout=30, check=True)
 
-    def pick_dialog_in_front(self):
-        self.call_up_dialog()
-        self.h.key("3", "ctrl+3", "ctrl+4")
-        def in_front():
-            window = self.h.find_window(PICK_TITLE)
-            return window and window.visible and self.h.foreground().title == PICK_TITLE
+    def in_front(self, title):
+        window = self.h.find_window(title)
+        return window and window.visible and self.h.foreground().title == title
 
-        wait_until(in_front, 10, "the pick dialog in front")
+    def pick_dialog_in_front(self, keys=("3", "ctrl+3", "ctrl+4")):
+        self.call_up_dialog()
+        self.h.key(*keys)
+        wait_until(lambda: self.in_front(PICK_TITLE), 10, "the pick dialog in front")
 
     def test_label_key_in_the_pick_dialog_pastes_the_chosen_line(self):
         self.pick_dialog_in_front()
@@ -46,6 +47,19 @@ class ListPickTest(DialogTestCase):
         wait_until(lambda: not self.h.find_window(PICK_TITLE), 10, "the pick dialog to go")
         self.wait_hidden_and_notepad_in_front()
         wait_until(lambda: self.h.clip_get() == USER_TEXT, 10, "the user's clipboard back")
+        self.assertEqual(self.h.notepad_text(), "")
+
+    def test_f8_shows_the_string_with_the_pick_in_the_template_viewer(self):
+        # 4 selects the string without pasting it; F8 asks for the pick, then shows the result.
+        self.pick_dialog_in_front(("3", "ctrl+3", "4", "F8"))
+        self.h.key("ctrl+2")
+        wait_until(lambda: self.in_front(VIEWER_TITLE), 10, "the template viewer in front")
+        wait_until(lambda: self.h.child_text(VIEWER_TITLE, "RichEdit20W") == "Dear Madam,", 10,
+                   "the viewer's text")
+        self.h.screenshot("-template-viewer.png")
+        self.h.key("Escape")
+        wait_until(lambda: not self.h.find_window(VIEWER_TITLE), 10, "the viewer to close")
+        self.wait_hidden_and_notepad_in_front()
         self.assertEqual(self.h.notepad_text(), "")
 
 
