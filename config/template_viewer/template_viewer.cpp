@@ -52,6 +52,14 @@ BOOL CTemplateViewer::OnInitDialog() {
     }
     SetWindowText(GetLangText(L"Service", L"65", L"Template Viewer", 255) + L": " + m_strName);
     RestorePlacement();
+    if (m_pViewer && m_pViewer->GetSafeHwnd()) {
+        // Focused by the dialog manager an edit gets all its text selected: the caret stays
+        // at the start instead.
+        CRichEditCtrl& edit = m_pViewer->GetRichEditCtrl();
+        edit.SetFocus();
+        edit.SetSel(0, 0);
+        return FALSE;
+    }
     return TRUE;
 }
 

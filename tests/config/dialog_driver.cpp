@@ -106,8 +106,9 @@ void DoubleClickTreeItem(HWND tree, HTREEITEM item) {
     ClickAt(middle, 2);
 }
 
-DialogDriver::DialogDriver(const CString& caption, std::function<void(HWND dialog)> steps)
-    : m_caption(caption), m_thread([this, steps] { Run(steps); }) {}
+DialogDriver::DialogDriver(const CString& caption, std::function<void(HWND dialog)> steps,
+                           bool waitForClose)
+    : m_caption(caption), m_waitForClose(waitForClose), m_thread([this, steps] { Run(steps); }) {}
 
 DialogDriver::~DialogDriver() {
     Join();
@@ -134,7 +135,8 @@ void DialogDriver::Run(std::function<void(HWND)> steps) {
         steps(dialog);
         m_stepsRan = true;
     }
-    if (!WaitFor([&] { return !dialog || !IsWindow(dialog) || !IsWindowVisible(dialog); })) {
+    if (m_waitForClose &&
+        !WaitFor([&] { return !dialog || !IsWindow(dialog) || !IsWindowVisible(dialog); })) {
         m_timedOut = true;
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     }

@@ -15,7 +15,9 @@ class DialogDriver {
 public:
     // caption: the dialog's window text; steps run on the driver's thread once the dialog
     // is the foreground window.
-    DialogDriver(const CString& caption, std::function<void(HWND dialog)> steps);
+    // With waitForClose false the thread ends after the steps, the dialog left as it is.
+    DialogDriver(const CString& caption, std::function<void(HWND dialog)> steps,
+                 bool waitForClose = true);
     ~DialogDriver(); // joins the thread
 
     // Waits for the thread to end; the results below are final only after it.
@@ -36,6 +38,7 @@ private:
 
     CString m_caption;
     bool m_stepsRan = false;
+    bool m_waitForClose;
     bool m_timedOut = false;
     std::atomic<bool> m_finished{false};
     std::thread m_thread;

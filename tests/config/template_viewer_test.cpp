@@ -39,24 +39,35 @@ protected:
     CString ViewWithF8(const std::function<void(HWND viewer)>& steps) {
         CString shown;
         bool viewerCame = false;
-        DialogDriver driver(kSelDlgTitle, [&](HWND) {
-            Press(VK_F8);
-            HWND viewer = nullptr;
-            viewerCame = WaitFor([&] {
-                viewer = FindWindowW(L"#32770", L"Template Viewer: Viewed");
-                return viewer && IsWindowVisible(viewer) && GetForegroundWindow() == viewer;
-            });
-            if (!viewerCame)
-                return;
-            shown = ChildText(viewer, L"RichEdit20W");
-            steps(viewer);
-            WaitFor([&] { return !IsWindow(viewer); });
-        });
+        DialogDriver driver(
+            kSelDlgTitle,
+            [&](HWND) {
+                Press(VK_F8);
+                HWND viewer = nullptr;
+                viewerCame = WaitFor([&] {
+                    viewer = FindWindowW(L"#32770", L"Template Viewer: Viewed");
+                    return viewer && IsWindowVisible(viewer) && GetForegroundWindow() == viewer;
+                });
+                if (!viewerCame)
+                    return;
+                shown = ChildText(viewer, L"RichEdit20W");
+                HWND edit =
+                    FindWindowExW(GetDlgItem(viewer, 100), nullptr, L"RichEdit20W", nullptr);
+                SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&m_selStart),
+                             reinterpret_cast<LPARAM>(&m_selEnd));
+                steps(viewer);
+                // The F8 handling, the viewer's run and the hide after it end before the test's
+                // pump looks at the driver again.
+                WaitFor([&] { return !IsWindow(viewer); });
+            },
+            false);
         driver.PumpUntilFinished();
         driver.Join();
         EXPECT_TRUE(viewerCame) << "no viewer in front after F8";
         return shown;
     }
+
+    DWORD m_selStart = 99, m_selEnd = 99; // the viewer's selection when it came up
 };
 
 TEST_F(TemplateViewerTest, F8ShowsTheStringExpandedAndEscHidesTheDialog) {
@@ -67,6 +78,8 @@ TEST_F(TemplateViewerTest, F8ShowsTheStringExpandedAndEscHidesTheDialog) {
     CString expected;
     expected.Format(L"Year %d, only, typed: words.", now.wYear);
     EXPECT_EQ(shown.ToUtf8(), expected.ToUtf8());
+    EXPECT_EQ(m_selStart, 0u) << "the caret at the start, nothing selected";
+    EXPECT_EQ(m_selEnd, 0u);
     EXPECT_FALSE(m_dlg->IsWindowVisible()) << "Esc in the viewer hides the selection dialog";
     EXPECT_FALSE(m_dlg->m_bModalChildOpen);
     // Its first placement: 600 x 400 at (250, 250), written back when it closed.
