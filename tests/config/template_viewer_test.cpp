@@ -92,8 +92,14 @@ TEST_F(TemplateViewerTest, F8ShowsTheStringExpandedAndEscHidesTheDialog) {
 
 TEST_F(TemplateViewerTest, F11MaximizesAndCtrlEnterKeepsTheDialogOpen) {
     StartWithString(L"plain");
+    const auto topmost = [this] {
+        return (GetWindowLongW(m_dlg->GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    };
+    ASSERT_TRUE(topmost()) << "the start-up makes the selection dialog topmost";
     bool maximized = false;
-    const CString shown = ViewWithF8([&maximized](HWND viewer) {
+    bool topmostWhileOpen = true;
+    const CString shown = ViewWithF8([&](HWND viewer) {
+        topmostWhileOpen = topmost();
         Press(VK_F11);
         maximized = WaitFor([viewer] { return IsZoomed(viewer) != FALSE; });
         Chord(VK_CONTROL, VK_RETURN);
@@ -101,6 +107,8 @@ TEST_F(TemplateViewerTest, F11MaximizesAndCtrlEnterKeepsTheDialogOpen) {
     EXPECT_EQ(shown, L"plain");
     EXPECT_TRUE(maximized);
     EXPECT_TRUE(m_dlg->IsWindowVisible()) << "Ctrl+Enter keeps the selection dialog";
+    EXPECT_FALSE(topmostWhileOpen) << "the viewer is not kept behind the selection dialog";
+    EXPECT_TRUE(topmost()) << "topmost again once the viewer has closed";
     EXPECT_EQ(ReadSettingInt(L"TemplateViewer", L"MAXIMIZED", -1), 1);
     EXPECT_EQ(ReadSettingInt(L"TemplateViewer", L"DlgWidth", -1), 600) << "the normal size";
 }
