@@ -136,7 +136,8 @@ void CListOfString::FillTree() {
     HDC memory = labels ? ::CreateCompatibleDC(dc) : nullptr;
     int labelled = 0;
     for (const CString& line : SplitListLines(*m_pText)) {
-        int image = -1;
+        // I_IMAGENONE, not -1: -1 is I_IMAGECALLBACK, which asks this dialog for an image.
+        int image = I_IMAGENONE;
         if (labels && labelled < kLabelCount) {
             HBITMAP bitmap = static_cast<HBITMAP>(
                 ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_LABEL_BLANK),

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <ostream>
+#include <string>
 
 // Shows a CString in test messages as its text (tests/engine/macro_fixture.cpp).
 void PrintTo(const CString& text, std::ostream* out);
@@ -226,6 +227,53 @@ TEST_F(ListOfStringTest, RandomPickTakesOneLineAndCloses) {
         EXPECT_EQ(Run(lines, pick, text), IDOK);
         EXPECT_TRUE(text == L"a" || text == L"b" || text == L"c") << text.ToUtf8();
     }
+}
+
+TEST_F(ListOfStringTest, TwentyLinesCarryLabelsAndTheDialogGrowsWithItsLines) {
+    // (What the driver's thread sees is checked here: GoogleTest's checks stay on this thread.)
+    struct Seen {
+        int image20 = -2, image21 = -2;
+        int width = 0, height = 0;
+    };
+    const auto open = [this](const CString& lines) {
+        Seen seen;
+        CString text;
+        EXPECT_EQ(Run(
+                      lines,
+                      [&seen](HWND dialog) {
+                          HWND tree = Tree(dialog);
+                          HTREEITEM item = TreeView_GetRoot(tree);
+                          for (int n = 1; item; ++n, item = TreeView_GetNextSibling(tree, item)) {
+                              TVITEMW data = {};
+                              data.mask = TVIF_IMAGE | TVIF_HANDLE;
+                              data.hItem = item;
+                              SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data));
+                              if (n == 20)
+                                  seen.image20 = data.iImage;
+                              if (n == 21)
+                                  seen.image21 = data.iImage;
+                          }
+                          RECT rect = {};
+                          GetWindowRect(dialog, &rect);
+                          seen.width = rect.right - rect.left;
+                          seen.height = rect.bottom - rect.top;
+                          Press(VK_ESCAPE);
+                      },
+                      text),
+                  IDCANCEL);
+        return seen;
+    };
+    CString many;
+    for (int i = 1; i <= 22; ++i)
+        many += CString(L"line ") + std::to_wstring(i).c_str() + L"\r\n";
+    const Seen longList = open(many);
+    EXPECT_EQ(longList.image20, 19) << "the 20th line's label";
+    EXPECT_EQ(longList.image21, I_IMAGENONE) << "no label after the 20th line";
+
+    const Seen shortList = open(L"a\r\nb");
+    const Seen wideList = open(CString(std::wstring(150, L'w').c_str()) + L"\r\nb");
+    EXPECT_GT(longList.height, shortList.height) << "the tree is as high as its lines";
+    EXPECT_GT(wideList.width, shortList.width) << "the tree is as wide as its widest line";
 }
 
 TEST_F(ListOfStringTest, CancelKeepsTheArgumentAndAnEmptyListGivesTheEmptyText) {
