@@ -6,8 +6,9 @@
 #include "shell/config_hooks.h"
 
 void InstallConfigHooks() {
-    // ---- list pick and template viewer ----
+    ConfigHooks& hooks = GetConfigHooks();
+    // ---- Windows of the configuration layer; each helper adds its members here.
     SetListDialogRunner(RunListOfString);
-    GetConfigHooks().openTemplateViewer = RunTemplateViewer;
-    // ---- end list pick and template viewer ----
+    hooks.openTemplateViewer = RunTemplateViewer;
+    // ----
 }

@@ -1,5 +1,5 @@
-// Installs the windows of config/ into the shell's hooks and the engine's seams; the
-// program's entry calls it once at start-up.
+// The one call by which the program's entry connects the shell to the windows of this folder.
 #pragma once
 
+// Fills GetConfigHooks() (shell/config_hooks.h) with this folder's windows.
 void InstallConfigHooks();

@@ -11,9 +11,9 @@ class CWnd;
 // IDOK (1) when the user confirmed (or the list was empty; text then holds the chosen text),
 // IDCANCEL (2) when the user cancelled or closed it, and -1 when the dialog could not be
 // created. Otherwise than on IDOK, text keeps the argument.
+// Goes through the installed runner; without one (the default) the dialog cannot be created.
 int RunListDialog(CString& text, CWnd* parent);
 
-// The dialog lives above the engine: the program installs its runner at start-up. Without a
-// runner (or after an empty one) RunListDialog gives -1.
-using ListDialogRunner = std::function<int(CString& text, CWnd* parent)>;
-void SetListDialogRunner(ListDialogRunner runner);
+// Replaces the runner (the configuration layer installs its list-pick dialog); an empty
+// function puts the default back.
+void SetListDialogRunner(std::function<int(CString& text, CWnd* parent)> runner);

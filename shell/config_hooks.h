@@ -1,6 +1,6 @@
-// How the shell reaches the windows above it (the configuration window, its dialogs, the
-// template viewer): one std::function per call, empty until the program installs it at
-// start-up. The shell checks a member before calling it.
+// How the shell calls the windows above it (config/): one std::function per call, empty until
+// the program's entry installs them (InstallConfigHooks in config/config_hooks_install.cpp).
+// The shell checks a member before it calls it; an empty member does nothing.
 #pragma once
 
 #include "framework/base.h"
@@ -11,11 +11,17 @@ class CppSQLite3DB;
 class CSelDlg;
 
 struct ConfigHooks {
-    // ---- template viewer ----
-    // Runs the template viewer modally on the string with the row id in db; its result (IDOK
-    // keeps the selection dialog open).
+    // ---- Called by the String Selection dialog box.
+    // Opens the configuration window (F4, "Open Main Window", a double click on the tray icon,
+    // hot key 586).
+    std::function<void()> openMainWindow;
+    // Opens the template viewer (its command and F8) modally on the string with the row id
+    // itemId in db; its result (IDOK keeps the selection dialog open).
     std::function<INT_PTR(CSelDlg& dlg, int itemId, CppSQLite3DB* db)> openTemplateViewer;
-    // ---- end template viewer ----
+    // Closes the windows above the shell before the program ends (the teardown).
+    std::function<void()> closeForShutDown;
+    // ----
 };
 
+// The program's one set of hooks.
 ConfigHooks& GetConfigHooks();

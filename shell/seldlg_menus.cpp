@@ -2,10 +2,10 @@
 // whole tree and the clipboard history, and the routing of the dialog's commands.
 #include "shell/seldlg.h"
 
-#include "res/resource.h"
 #include "shell/config_hooks.h"
-#include "shell/globals.h"
-#include "shell/lang_text.h"
+#include "res/resource.h"
+#include "settings/globals.h"
+#include "settings/lang_text.h"
 #include "shell/small_icon.h"
 #include "store/databases.h"
 

@@ -6,8 +6,8 @@
 #include "framework/ddx.h"
 #include "framework/raii.h"
 #include "res/resource.h"
-#include "shell/globals.h"
-#include "shell/lang_text.h"
+#include "settings/globals.h"
+#include "settings/lang_text.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include "engine/key_sequence_player.h"
 #include "framework/ddx.h"
 #include "res/resource.h"
-#include "shell/lang_text.h"
+#include "settings/lang_text.h"
 
 BEGIN_MESSAGE_MAP(CMControlDlg, CDialog)
 ON_LBN_DBLCLK(IDC_CONTROL_KEYS, InsertKeyName)

@@ -5,7 +5,7 @@
 #include "engine/action_macros.h"
 #include "framework/ddx.h"
 #include "res/resource.h"
-#include "shell/lang_text.h"
+#include "settings/lang_text.h"
 
 BEGIN_MESSAGE_MAP(MOpenDlg, CDialog)
 ON_COMMAND(IDC_OPEN_BROWSE, OnBrowse)

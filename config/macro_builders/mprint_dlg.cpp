@@ -3,7 +3,7 @@
 #include "config/macro_builders/macro_text_escape.h"
 #include "framework/ddx.h"
 #include "res/resource.h"
-#include "shell/lang_text.h"
+#include "settings/lang_text.h"
 
 namespace {
 

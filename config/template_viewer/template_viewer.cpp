@@ -5,7 +5,7 @@
 #include "framework/msgbox.h"
 #include "kits/rulerrichedit.h"
 #include "res/resource.h"
-#include "shell/lang_text.h"
+#include "settings/lang_text.h"
 #include "shell/seldlg.h"
 #include "store/cppsqlite3.h"
 

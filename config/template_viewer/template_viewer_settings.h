@@ -1,17 +1,5 @@
-// The settings of the template viewer: its placement, section "TemplateViewer".
+// The settings of the template viewer: its placement (keys in settings/settings_table.h).
 #pragma once
-
-struct TemplateViewerSetting {
-    const wchar_t* key;
-    int defaultValue;
-};
-
-struct TemplateViewerSettings {
-    const wchar_t* section;
-    TemplateViewerSetting x, y, width, height, maximized;
-};
-
-extern const TemplateViewerSettings kTemplateViewerSettings;
 
 struct TemplateViewerPlacement {
     int x, y, width, height;

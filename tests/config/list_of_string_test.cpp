@@ -4,8 +4,8 @@
 #include "dialog_driver.h"
 #include "engine/list_dialog.h"
 #include "res/resource.h"
-#include "shell/globals.h"
-#include "shell/settings_file.h"
+#include "settings/globals.h"
+#include "stored_setting.h"
 #include "test_files.h"
 
 #include <commctrl.h>
@@ -139,9 +139,9 @@ TEST_F(ListOfStringTest, CheckedLinesAreJoinedByTheStoredSeparator) {
     };
     for (const Case& c : cases) {
         DeleteFileW(g_strSettingsFile);
-        WriteSettingInt(L"Main", L"ListSeparatorMode", c.mode);
+        WriteSetting(SettingId::ListSeparatorMode, c.mode);
         if (c.other)
-            WriteSettingText(L"Main", L"ListSeparatorValue", c.other);
+            StoreText(SettingId::ListSeparatorValue, c.other);
         CString text;
         EXPECT_EQ(Run(
                       L"a\r\nb\r\nc",
@@ -158,14 +158,13 @@ TEST_F(ListOfStringTest, CheckedLinesAreJoinedByTheStoredSeparator) {
                   IDOK);
         EXPECT_EQ(text, c.expected) << "separator mode " << c.mode;
         // Both keys are written back as loaded.
-        EXPECT_EQ(ReadSettingInt(L"Main", L"ListSeparatorMode", -1), c.mode);
-        EXPECT_EQ(ReadSettingText(L"Main", L"ListSeparatorValue", L"none"),
-                  c.other ? c.other : L"12");
+        EXPECT_EQ(StoredNumber(SettingId::ListSeparatorMode), c.mode);
+        EXPECT_EQ(StoredText(SettingId::ListSeparatorValue), c.other ? c.other : L"12");
     }
 }
 
 TEST_F(ListOfStringTest, TheSeparatorClickedAndTypedIsKeptForTheNextRun) {
-    WriteSettingText(L"Main", L"ListSeparatorValue", L"-");
+    StoreText(SettingId::ListSeparatorValue, L"-");
     CString text;
     // The "Other" button, then "z" and "3" typed at the end of its text: with hot-key mode 2 a
     // label key typed there neither picks nor closes, and Z types a "z".
@@ -186,8 +185,8 @@ TEST_F(ListOfStringTest, TheSeparatorClickedAndTypedIsKeptForTheNextRun) {
                   text),
               IDOK);
     EXPECT_EQ(text, L"a-z3b");
-    EXPECT_EQ(ReadSettingInt(L"Main", L"ListSeparatorMode", -1), 4);
-    EXPECT_EQ(ReadSettingText(L"Main", L"ListSeparatorValue", L""), L"-z3");
+    EXPECT_EQ(StoredNumber(SettingId::ListSeparatorMode), 4);
+    EXPECT_EQ(StoredText(SettingId::ListSeparatorValue), L"-z3");
 
     // The next run starts with it; a click on Space changes the choice, and Cancel still keeps
     // the click.
@@ -211,8 +210,8 @@ TEST_F(ListOfStringTest, TheSeparatorClickedAndTypedIsKeptForTheNextRun) {
     EXPECT_EQ(otherChecked, static_cast<UINT>(BST_CHECKED));
     EXPECT_TRUE(editEnabled);
     EXPECT_TRUE(editDisabledAfter);
-    EXPECT_EQ(ReadSettingInt(L"Main", L"ListSeparatorMode", -1), 2);
-    EXPECT_EQ(ReadSettingText(L"Main", L"ListSeparatorValue", L""), L"-z3");
+    EXPECT_EQ(StoredNumber(SettingId::ListSeparatorMode), 2);
+    EXPECT_EQ(StoredText(SettingId::ListSeparatorValue), L"-z3");
 }
 
 TEST_F(ListOfStringTest, RandomPickTakesOneLineAndCloses) {

@@ -5,7 +5,7 @@
 #include "engine/list_dialog.h"
 #include "shell/config_hooks.h"
 #include "shell/seldlg_fixture.h"
-#include "shell/settings_file.h"
+#include "stored_setting.h"
 
 namespace {
 
@@ -83,11 +83,11 @@ TEST_F(TemplateViewerTest, F8ShowsTheStringExpandedAndEscHidesTheDialog) {
     EXPECT_FALSE(m_dlg->IsWindowVisible()) << "Esc in the viewer hides the selection dialog";
     EXPECT_FALSE(m_dlg->m_bModalChildOpen);
     // Its first placement: 600 x 400 at (250, 250), written back when it closed.
-    EXPECT_EQ(ReadSettingInt(L"TemplateViewer", L"DlgX", -1), 250);
-    EXPECT_EQ(ReadSettingInt(L"TemplateViewer", L"DlgY", -1), 250);
-    EXPECT_EQ(ReadSettingInt(L"TemplateViewer", L"DlgWidth", -1), 600);
-    EXPECT_EQ(ReadSettingInt(L"TemplateViewer", L"DlgHeight", -1), 400);
-    EXPECT_EQ(ReadSettingInt(L"TemplateViewer", L"MAXIMIZED", -1), 0);
+    EXPECT_EQ(StoredNumber(SettingId::TemplateViewerX), 250);
+    EXPECT_EQ(StoredNumber(SettingId::TemplateViewerY), 250);
+    EXPECT_EQ(StoredNumber(SettingId::TemplateViewerWidth), 600);
+    EXPECT_EQ(StoredNumber(SettingId::TemplateViewerHeight), 400);
+    EXPECT_EQ(StoredNumber(SettingId::TemplateViewerMaximized), 0);
 }
 
 TEST_F(TemplateViewerTest, F11MaximizesAndCtrlEnterKeepsTheDialogOpen) {
@@ -109,8 +109,8 @@ TEST_F(TemplateViewerTest, F11MaximizesAndCtrlEnterKeepsTheDialogOpen) {
     EXPECT_TRUE(m_dlg->IsWindowVisible()) << "Ctrl+Enter keeps the selection dialog";
     EXPECT_FALSE(topmostWhileOpen) << "the viewer is not kept behind the selection dialog";
     EXPECT_TRUE(topmost()) << "topmost again once the viewer has closed";
-    EXPECT_EQ(ReadSettingInt(L"TemplateViewer", L"MAXIMIZED", -1), 1);
-    EXPECT_EQ(ReadSettingInt(L"TemplateViewer", L"DlgWidth", -1), 600) << "the normal size";
+    EXPECT_EQ(StoredNumber(SettingId::TemplateViewerMaximized), 1);
+    EXPECT_EQ(StoredNumber(SettingId::TemplateViewerWidth), 600) << "the normal size";
 }
 
 TEST_F(TemplateViewerTest, ACancelledListPickClosesTheViewerAndKeepsItsPlacement) {
@@ -129,7 +129,7 @@ TEST_F(TemplateViewerTest, ACancelledListPickClosesTheViewerAndKeepsItsPlacement
     EXPECT_TRUE(pickCame);
     EXPECT_FALSE(FindWindowW(L"#32770", L"Template Viewer: Viewed"));
     EXPECT_FALSE(m_dlg->IsWindowVisible());
-    EXPECT_EQ(ReadSettingInt(L"TemplateViewer", L"DlgX", -1), -1) << "no placement written";
+    EXPECT_EQ(StoredNumber(SettingId::TemplateViewerX), -1) << "no placement written";
 }
 
 } // namespace
