@@ -1,8 +1,8 @@
 #include "config/macro_builders/mopen_dlg.h"
 
 #include "config/macro_builders/macro_text_escape.h"
-#include "config/macro_builders/open_file_prompt.h"
 #include "engine/action_macros.h"
+#include "framework/commondlg.h"
 #include "framework/ddx.h"
 #include "res/resource.h"
 #include "settings/lang_text.h"
@@ -66,9 +66,9 @@ CString MOpenDlg::GetMacroArgument() const {
 void MOpenDlg::OnBrowse() {
     if (!UpdateData(TRUE))
         return;
-    CString chosen;
-    if (PromptForFileToOpen(m_hWnd, m_strTarget, chosen)) {
-        m_strTarget = chosen;
+    CFileDialog dialog(TRUE, nullptr, m_strTarget, OFN_PATHMUSTEXIST, L"All Files|*.*|", this);
+    if (dialog.DoModal() == IDOK) {
+        m_strTarget = dialog.GetPathName();
         UpdateData(FALSE);
     }
 }

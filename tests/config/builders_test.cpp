@@ -5,12 +5,13 @@
 #include "config/macro_builders/mdictionary_dlg.h"
 #include "config/macro_builders/mopen_dlg.h"
 #include "config/macro_builders/mprint_dlg.h"
-#include "config/macro_builders/open_file_prompt.h"
 #include "dialog_driver.h"
 #include "engine/macro_evaluators.h"
+#include "framework/commondlg.h"
 #include "engine/macro_fixture.h"
 #include "engine/value_macros.h"
 #include "res/resource.h"
+#include "test_files.h"
 
 #include <commctrl.h>
 
@@ -244,8 +245,10 @@ TEST_F(BuilderTest, DictionaryShowsTheValueOfTheTypedKeyAndGivesIt) {
 }
 
 TEST_F(BuilderTest, OpenTakesTheModeFromItsPlaceInTheListAndTheBrowsedFile) {
-    SetOpenFilePrompt([](HWND, const CString& initial, CString& chosen) {
-        chosen = initial + L"-chosen.txt";
+    FileDialogRequest asked;
+    const FileDialogHandler saved = SetFileDialogHandler([&asked](FileDialogRequest& request) {
+        asked = request;
+        request.fileName += L"-chosen.txt";
         return true;
     });
     const CString macro = Build(
@@ -263,7 +266,14 @@ TEST_F(BuilderTest, OpenTakesTheModeFromItsPlaceInTheListAndTheBrowsedFile) {
             ClickControl(dialog, IDOK);
         },
         [] { return BuildOpenMacro(nullptr); });
-    SetOpenFilePrompt(nullptr);
+    SetFileDialogHandler(saved);
+    // The browse dialog: an existing file of any kind, from the typed target, owned by the
+    // builder.
+    EXPECT_TRUE(asked.open);
+    EXPECT_EQ(asked.fileName, L"C:\\a");
+    EXPECT_EQ(asked.filter, L"All Files|*.*|");
+    EXPECT_TRUE(asked.flags & OFN_PATHMUSTEXIST);
+    EXPECT_NE(asked.owner, nullptr);
     EXPECT_EQ(macro, L"%Open(C:\\a-chosen.txt|Print||2)%");
     const std::vector<PasteStep> steps = SplitPasteSteps(Expand(macro));
     ASSERT_EQ(steps.size(), 1u);
@@ -272,4 +282,35 @@ TEST_F(BuilderTest, OpenTakesTheModeFromItsPlaceInTheListAndTheBrowsedFile) {
     EXPECT_EQ(call.operation, L"Print");
     EXPECT_EQ(call.parameters, L"");
     EXPECT_EQ(call.show, SW_SHOWMINIMIZED);
+}
+
+TEST_F(BuilderTest, TestNowOpensTheTargetWithItsParametersAndCancelGivesNoMacro) {
+    // The target is a batch file that writes its first parameter beside itself.
+    TestFolder folder;
+    const CString marker = folder.File(L"marked.txt");
+    WriteFileBytes(folder.File(L"mark.bat"), "@echo %~1> \"%~dp0marked.txt\"\r\n");
+    const CString target = folder.File(L"mark.bat");
+    bool opened = false;
+    CString typedTarget, typedParameters;
+    const CString macro = Build(
+        L"Open Document: %Open(...)%",
+        [&](HWND dialog) {
+            TypeUnicode(target);
+            ClickControl(dialog, IDC_OPEN_PARAMETERS);
+            TypeUnicode(L"hello");
+            ClickControl(dialog, IDC_OPEN_TEST_NOW);
+            typedTarget = ItemText(dialog, IDC_OPEN_TARGET);
+            typedParameters = ItemText(dialog, IDC_OPEN_PARAMETERS);
+            opened = WaitFor([&] {
+                return GetFileAttributesW(marker) != INVALID_FILE_ATTRIBUTES &&
+                       ReadFileBytes(marker) == "hello\r\n";
+            });
+            // The target's console may have come to the front: a click on Cancel.
+            ClickControl(dialog, IDCANCEL);
+        },
+        [] { return BuildOpenMacro(nullptr); });
+    EXPECT_EQ(typedTarget, target);
+    EXPECT_EQ(typedParameters, L"hello");
+    EXPECT_TRUE(opened) << "Test Now ran the target with its parameters";
+    EXPECT_EQ(macro, L"");
 }
