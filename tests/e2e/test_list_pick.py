@@ -16,11 +16,11 @@ VIEWER_TITLE = "Template Viewer: Letter with a choice"
 
 class ListPickTest(DialogTestCase):
     def prepare_program_files(self):
-        # The demo database with "Dear %List(Sir<CR LF>Madam)%," as the fourth string of its
-        # folder Macros (id 9, third at the top level).
+        # The demo database with "Dear %List(Sir<CR LF>Madam)%," first at the top level, so
+        # that the dialog opens with it selected.
         os.makedirs(self.h.program_roaming_dir, exist_ok=True)
         shutil.copyfile(self.h.demo_db, self.h.common_db)
-        sql = """INSERT INTO common VALUES(101, 9, 4, 2, 'Letter with a choice',
+        sql = """INSERT INTO common VALUES(101, 0, 0, 2, 'Letter with a choice',
                      'Dear %List(Sir' || char(13, 10) || 'Madam)%,', 0, 0, 0, 0, '', '');"""
         subprocess.run(["sqlite3", "-batch", self.h.common_db], input=sql, text=True,
                        capture_output=True, timeout=30, check=True)
@@ -29,7 +29,7 @@ class ListPickTest(DialogTestCase):
         window = self.h.find_window(title)
         return window and window.visible and self.h.foreground().title == title
 
-    def pick_dialog_in_front(self, keys=("3", "ctrl+3", "ctrl+4")):
+    def pick_dialog_in_front(self, keys=("Return",)):
         self.call_up_dialog()
         self.h.key(*keys)
         wait_until(lambda: self.in_front(PICK_TITLE), 10, "the pick dialog in front")
@@ -50,8 +50,8 @@ class ListPickTest(DialogTestCase):
         self.assertEqual(self.h.notepad_text(), "")
 
     def test_f8_shows_the_string_with_the_pick_in_the_template_viewer(self):
-        # 4 selects the string without pasting it; F8 asks for the pick, then shows the result.
-        self.pick_dialog_in_front(("3", "ctrl+3", "4", "F8"))
+        # F8 on the selected string asks for the pick, then shows the result.
+        self.pick_dialog_in_front(("F8",))
         self.h.key("ctrl+2")
         wait_until(lambda: self.in_front(VIEWER_TITLE), 10, "the template viewer in front")
         wait_until(lambda: self.h.child_text(VIEWER_TITLE, "RichEdit20W") == "Dear Madam,", 10,
