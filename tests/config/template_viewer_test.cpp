@@ -1,6 +1,7 @@
 // The template viewer opened with F8 in the selection dialog: the string as it would be
 // pasted, its keys and its placement.
 #include "config/config_hooks_install.h"
+#include "config/template_viewer/template_viewer.h"
 #include "dialog_driver.h"
 #include "engine/list_dialog.h"
 #include "shell/config_hooks.h"
@@ -23,10 +24,12 @@ protected:
     }
 
     // The dialog on a database with one string, shown and in front with the string selected.
-    void StartWithString(const wchar_t* data) {
+    // type: 2 a plain-text string, 1 an RTF string.
+    void StartWithString(const wchar_t* data, int type = 2) {
         CreateDirectoryW(m_root.File(L"Roaming"), nullptr);
-        PutCommonRows(CommonDb(), {L"1,0,1,0,'Folder',''",
-                                   (CString(L"2,1,1,2,'Viewed','") + data + L"'").GetString()});
+        CString row;
+        row.Format(L"2,1,1,%d,'Viewed','%s'", type, data);
+        PutCommonRows(CommonDb(), {L"1,0,1,0,'Folder',''", row.GetString()});
         StartDialog();
         m_dlg->m_bMayShow = true;
         m_dlg->ShowSelDlg();
@@ -129,6 +132,131 @@ TEST_F(TemplateViewerTest, ACancelledListPickClosesTheViewerAndKeepsItsPlacement
     EXPECT_TRUE(pickCame);
     EXPECT_FALSE(FindWindowW(L"#32770", L"Template Viewer: Viewed"));
     EXPECT_FALSE(m_dlg->IsWindowVisible());
+    EXPECT_EQ(StoredNumber(SettingId::TemplateViewerX), -1) << "no placement written";
+}
+
+TEST_F(TemplateViewerTest, TheSavedPlacementIsUsedOnScreenAndCentredOffIt) {
+    StartWithString(L"plain");
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(m_dlg->GetSafeHwnd(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& work = monitor.rcWork;
+    struct Case {
+        int x, y;
+        int expectedX, expectedY;
+    } cases[] = {
+        {40, 30, 40, 30},
+        {-5000, 30, work.left + (work.right - work.left - 500) / 2,
+         work.top + (work.bottom - work.top - 300) / 2},
+        {40, 100000, work.left + (work.right - work.left - 500) / 2,
+         work.top + (work.bottom - work.top - 300) / 2},
+    };
+    for (const Case& c : cases) {
+        WriteSetting(SettingId::TemplateViewerX, c.x);
+        WriteSetting(SettingId::TemplateViewerY, c.y);
+        WriteSetting(SettingId::TemplateViewerWidth, 500);
+        WriteSetting(SettingId::TemplateViewerHeight, 300);
+        RECT shown = {};
+        ViewWithF8([&shown](HWND viewer) {
+            GetWindowRect(viewer, &shown);
+            Chord(VK_CONTROL, VK_RETURN);
+        });
+        EXPECT_EQ(shown.left, c.expectedX) << "saved at " << c.x << ", " << c.y;
+        EXPECT_EQ(shown.top, c.expectedY) << "saved at " << c.x << ", " << c.y;
+        EXPECT_EQ(shown.right - shown.left, 500);
+        EXPECT_EQ(shown.bottom - shown.top, 300);
+    }
+}
+
+TEST_F(TemplateViewerTest, AMaximizedViewerOpensMaximizedAndF11RestoresItsNormalSize) {
+    StartWithString(L"plain");
+    WriteSetting(SettingId::TemplateViewerWidth, 520);
+    WriteSetting(SettingId::TemplateViewerHeight, 310);
+    WriteSetting(SettingId::TemplateViewerMaximized, true);
+    bool zoomedAtOpening = false, restored = false, zoomedAgain = false, restoredAgain = false;
+    RECT normal = {};
+    ViewWithF8([&](HWND viewer) {
+        zoomedAtOpening = IsZoomed(viewer) != FALSE;
+        Press(VK_F11);
+        restored = WaitFor([viewer] { return !IsZoomed(viewer); });
+        GetWindowRect(viewer, &normal);
+        Press(VK_F11);
+        zoomedAgain = WaitFor([viewer] { return IsZoomed(viewer) != FALSE; });
+        Press(VK_F11);
+        restoredAgain = WaitFor([viewer] { return !IsZoomed(viewer); });
+        Press(VK_ESCAPE);
+    });
+    EXPECT_TRUE(zoomedAtOpening);
+    EXPECT_TRUE(restored);
+    EXPECT_EQ(normal.right - normal.left, 520);
+    EXPECT_EQ(normal.bottom - normal.top, 310);
+    EXPECT_TRUE(zoomedAgain);
+    EXPECT_TRUE(restoredAgain) << "F11 twice gives the normal size back";
+    EXPECT_EQ(StoredNumber(SettingId::TemplateViewerMaximized), 0);
+    EXPECT_EQ(StoredNumber(SettingId::TemplateViewerWidth), 520);
+}
+
+TEST_F(TemplateViewerTest, RtfKeepsItsFormattingAndPlainTextIsShownIn12Point) {
+    // Each: the string, its type, and the character whose format is read.
+    struct Case {
+        const wchar_t* data;
+        int type;
+        const wchar_t* shown;
+        long at;
+        bool bold;
+        LONG twips;
+    } cases[] = {
+        {L"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 a \\b bold\\b0  "
+         L"%ExTime(\\\\#)%}",
+         1, L"a bold #", 3, true, 200},
+        {L"a bold %ExTime(\\#)%", 2, L"a bold #", 3, false, 240},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        StopDialog();
+        DeleteFileW(CommonDb());
+        StartWithString(c.data, c.type);
+        CHARFORMAT2W format = {};
+        format.cbSize = sizeof(format);
+        const CString shown = ViewWithF8([&](HWND viewer) {
+            HWND edit = FindWindowExW(GetDlgItem(viewer, 100), nullptr, L"RichEdit20W", nullptr);
+            SendMessageW(edit, EM_SETSEL, c.at, c.at + 1);
+            SendMessageW(edit, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+            Press(VK_ESCAPE);
+        });
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ((format.dwEffects & CFE_BOLD) != 0, c.bold);
+        EXPECT_EQ(format.yHeight, c.twips);
+    }
+}
+
+TEST_F(TemplateViewerTest, ADatabaseErrorIsReportedAndAMissingRowClosesQuietly) {
+    StartWithString(L"plain");
+    struct Box {
+        CString text;
+        UINT type;
+    };
+    std::vector<Box> boxes;
+    SetMessageBoxHandler([&boxes](HWND, const CString& text, const CString&, UINT type) {
+        boxes.push_back({text, type});
+        return IDOK;
+    });
+    // A database without the table of strings.
+    CppSQLite3DB empty;
+    empty.Open(m_root.File(L"empty.db"));
+    EXPECT_EQ(RunTemplateViewer(*m_dlg, 2, &empty), IDCANCEL);
+    ASSERT_EQ(boxes.size(), 1u);
+    const CString start =
+        L"Verbantine Template Viewer: Can't read data from database.\n Error #141 - ";
+    EXPECT_EQ(boxes[0].text.Left(start.GetLength()), start);
+    EXPECT_GT(boxes[0].text.GetLength(), start.GetLength()) << "the database's own message";
+    EXPECT_EQ(boxes[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+    empty.Close();
+
+    boxes.clear();
+    EXPECT_EQ(RunTemplateViewer(*m_dlg, 99, &g_dbCommon), IDCANCEL) << "no such row";
+    EXPECT_EQ(RunTemplateViewer(*m_dlg, 1, &g_dbCommon), IDCANCEL) << "a folder";
+    EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(StoredNumber(SettingId::TemplateViewerX), -1) << "no placement written";
 }
 
