@@ -13,6 +13,19 @@
 
 namespace {
 
+// Marks a modal window of the dialog's own as open for its lifetime, however it ends: while it
+// is set the dialog neither hides on focus loss nor answers hot keys.
+class ModalChildScope {
+public:
+    explicit ModalChildScope(bool& open) : m_open(open) { m_open = true; }
+    ModalChildScope(const ModalChildScope&) = delete;
+    ModalChildScope& operator=(const ModalChildScope&) = delete;
+    ~ModalChildScope() { m_open = false; }
+
+private:
+    bool& m_open;
+};
+
 // Images of m_menuImageList.
 constexpr int kMenuImageCopy = 0;
 constexpr int kMenuImagePaste = 1;
@@ -160,9 +173,11 @@ void CSelDlg::OnOpenTemplateViewer() {
     CppSQLite3DB* db = m_tree.IsItemLocal(selected) ? &g_dbLocal : &g_dbCommon;
     if (m_hToolTip)
         ::SendMessageW(m_hToolTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&m_toolInfo));
-    m_bModalChildOpen = true;
-    const INT_PTR result = openViewer(*this, m_tree.GetItemId(selected), db);
-    m_bModalChildOpen = false;
+    INT_PTR result = IDCANCEL;
+    {
+        ModalChildScope modal(m_bModalChildOpen);
+        result = openViewer(*this, m_tree.GetItemId(selected), db);
+    }
     if (result != IDOK)
         HideSelDlg();
 }

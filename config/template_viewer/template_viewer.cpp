@@ -1,7 +1,6 @@
 #include "config/template_viewer/template_viewer.h"
 
 #include "config/template_viewer/template_viewer_settings.h"
-#include "framework/app.h"
 #include "framework/msgbox.h"
 #include "kits/rulerrichedit.h"
 #include "res/resource.h"
@@ -25,7 +24,7 @@ ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CTemplateViewer::CTemplateViewer(CSelDlg& selDlg, int itemId, CppSQLite3DB* db)
-    : CDialog(IDD_TEMPLATE_VIEWER, nullptr), m_selDlg(selDlg), m_nItemId(itemId), m_pDb(db) {}
+    : CDialog(IDD_TEMPLATE_VIEWER, &selDlg), m_selDlg(selDlg), m_nItemId(itemId), m_pDb(db) {}
 
 CTemplateViewer::~CTemplateViewer() {
     if (m_pViewer && m_pViewer->GetSafeHwnd())
@@ -151,8 +150,7 @@ void CTemplateViewer::RestorePlacement() {
 
     // The viewer must not stay behind the selection dialog: the dialog leaves the topmost band
     // while the viewer is open and goes back to it when the viewer closes.
-    CWnd* main = AfxGetMainWnd();
-    HWND mainWnd = main ? main->GetSafeHwnd() : m_selDlg.GetSafeHwnd();
+    const HWND mainWnd = m_selDlg.GetSafeHwnd();
     if (mainWnd && (::GetWindowLongW(mainWnd, GWL_EXSTYLE) & WS_EX_TOPMOST)) {
         ::SetWindowPos(mainWnd, HWND_NOTOPMOST, 0, 0, 0, 0,
                        SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);

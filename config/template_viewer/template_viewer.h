@@ -17,7 +17,8 @@ class CSelDlg;
 
 class CTemplateViewer : public CDialog {
 public:
-    // selDlg: the selection dialog, whose hidden rich edit and macro engine expand the string;
+    // selDlg: the selection dialog (the program's main window), which owns the viewer and
+    // whose hidden rich edit and macro engine expand the string;
     // db: the connection of the string's database (not owned).
     CTemplateViewer(CSelDlg& selDlg, int itemId, CppSQLite3DB* db);
     ~CTemplateViewer() override;

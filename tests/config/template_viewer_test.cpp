@@ -6,6 +6,7 @@
 #include "engine/list_dialog.h"
 #include "shell/config_hooks.h"
 #include "shell/seldlg_fixture.h"
+#include "settings/globals.h"
 #include "stored_setting.h"
 
 namespace {
@@ -258,6 +259,23 @@ TEST_F(TemplateViewerTest, ADatabaseErrorIsReportedAndAMissingRowClosesQuietly) 
     EXPECT_EQ(RunTemplateViewer(*m_dlg, 1, &g_dbCommon), IDCANCEL) << "a folder";
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(StoredNumber(SettingId::TemplateViewerX), -1) << "no placement written";
+}
+
+TEST_F(TemplateViewerTest, WithHideOnFocusLostTheDialogStaysWhileTheViewerHasTheFocus) {
+    StartWithString(L"plain");
+    const bool saved = g_bHideOnFocusLost;
+    g_bHideOnFocusLost = true;
+    bool visibleWhileOpen = false, minimizedWhileOpen = true;
+    ViewWithF8([&](HWND) {
+        visibleWhileOpen = m_dlg->IsWindowVisible() != FALSE;
+        minimizedWhileOpen = IsIconic(m_dlg->GetSafeHwnd()) != FALSE;
+        Chord(VK_CONTROL, VK_RETURN);
+    });
+    g_bHideOnFocusLost = saved;
+    EXPECT_TRUE(visibleWhileOpen);
+    EXPECT_FALSE(minimizedWhileOpen);
+    EXPECT_TRUE(m_dlg->IsWindowVisible()) << "Ctrl+Enter keeps the selection dialog";
+    EXPECT_FALSE(m_dlg->m_bModalChildOpen);
 }
 
 } // namespace
