@@ -314,3 +314,38 @@ TEST_F(BuilderTest, TestNowOpensTheTargetWithItsParametersAndCancelGivesNoMacro)
     EXPECT_TRUE(opened) << "Test Now ran the target with its parameters";
     EXPECT_EQ(macro, L"");
 }
+
+TEST_F(BuilderTest, DictionaryShowsAFormattedValueInTheRichViewerAndAPlainOneInTheEdit) {
+    AddRtf(L"Fancy", L"{\\rtf1\\ansi \\b Bold\\b0  words}");
+    AddText(L"Name", L"Bob");
+    m_dlg->m_bTreeStale = false;
+    struct Seen {
+        bool richShown = false, editShown = true;
+        CString richText;
+    } opening, typed;
+    const auto look = [](HWND dialog, Seen& seen) {
+        HWND rich = GetDlgItem(dialog, 32875);
+        seen.richShown = rich && IsWindowVisible(rich);
+        seen.editShown = IsWindowVisible(GetDlgItem(dialog, IDC_DICTIONARY_VALUE)) != FALSE;
+        seen.richText = rich ? ChildText(rich, L"RichEdit20W") : CString();
+    };
+    const CString macro = Build(
+        L"Text from Dictionary: %Dictionary(...)%",
+        [&](HWND dialog) {
+            look(dialog, opening);
+            Press(VK_END);
+            Chord(VK_SHIFT, VK_HOME);
+            TypeUnicode(L"Name");
+            WaitFor([&] { return ItemText(dialog, IDC_DICTIONARY_VALUE) == L"Bob"; });
+            WaitFor([&] { return IsWindowVisible(GetDlgItem(dialog, IDC_DICTIONARY_VALUE)); });
+            look(dialog, typed);
+            ClickControl(dialog, IDCANCEL);
+        },
+        [this] { return BuildDictionaryMacro(*m_dlg, nullptr); });
+    EXPECT_TRUE(opening.richShown) << "the first key is formatted";
+    EXPECT_FALSE(opening.editShown);
+    EXPECT_EQ(opening.richText, L"Bold words");
+    EXPECT_FALSE(typed.richShown) << "a plain value goes to the edit";
+    EXPECT_TRUE(typed.editShown);
+    EXPECT_EQ(macro, L"") << "cancelled";
+}
