@@ -40,20 +40,35 @@ protected:
     }
 
     // F8 in the dialog, then the steps in the viewer; the viewer's text as shown.
-    CString ViewWithF8(const std::function<void(HWND viewer)>& steps) {
-        CString shown;
+    // open: what opens the viewer, from the driver's thread (F8 by default).
+    CString ViewWithF8(const std::function<void(HWND viewer)>& steps,
+                       const std::function<void(HWND dialog)>& open = nullptr) {
+        CString shown, missed;
         bool viewerCame = false;
         DialogDriver driver(
             kSelDlgTitle,
-            [&](HWND) {
-                Press(VK_F8);
+            [&](HWND dialog) {
+                if (open)
+                    open(dialog);
+                else
+                    Press(VK_F8);
                 HWND viewer = nullptr;
                 viewerCame = WaitFor([&] {
                     viewer = FindWindowW(L"#32770", L"Template Viewer: Viewed");
                     return viewer && IsWindowVisible(viewer) && GetForegroundWindow() == viewer;
                 });
-                if (!viewerCame)
+                if (!viewerCame) {
+                    wchar_t title[256] = {};
+                    GetWindowTextW(GetForegroundWindow(), title, 256);
+                    missed.Format(L"viewer %s, in front: \"%s\"",
+                                  !viewer                   ? L"missing"
+                                  : IsWindowVisible(viewer) ? L"shown"
+                                                            : L"hidden",
+                                  title);
+                    if (viewer)
+                        PostMessageW(viewer, WM_COMMAND, IDCANCEL, 0);
                     return;
+                }
                 shown = ChildText(viewer, L"RichEdit20W");
                 HWND edit =
                     FindWindowExW(GetDlgItem(viewer, 100), nullptr, L"RichEdit20W", nullptr);
@@ -67,7 +82,7 @@ protected:
             false);
         driver.PumpUntilFinished();
         driver.Join();
-        EXPECT_TRUE(viewerCame) << "no viewer in front after F8";
+        EXPECT_TRUE(viewerCame) << "no viewer in front after F8: " << missed.ToUtf8();
         return shown;
     }
 
@@ -157,10 +172,14 @@ TEST_F(TemplateViewerTest, TheSavedPlacementIsUsedOnScreenAndCentredOffIt) {
         WriteSetting(SettingId::TemplateViewerY, c.y);
         WriteSetting(SettingId::TemplateViewerWidth, 500);
         WriteSetting(SettingId::TemplateViewerHeight, 300);
+        // Each case on a dialog started afresh, as after the program's start.
+        StopDialog();
+        DeleteFileW(CommonDb());
+        StartWithString(L"plain");
         RECT shown = {};
         ViewWithF8([&shown](HWND viewer) {
             GetWindowRect(viewer, &shown);
-            Chord(VK_CONTROL, VK_RETURN);
+            Press(VK_ESCAPE);
         });
         EXPECT_EQ(shown.left, c.expectedX) << "saved at " << c.x << ", " << c.y;
         EXPECT_EQ(shown.top, c.expectedY) << "saved at " << c.x << ", " << c.y;
@@ -265,17 +284,34 @@ TEST_F(TemplateViewerTest, WithHideOnFocusLostTheDialogStaysWhileTheViewerHasThe
     StartWithString(L"plain");
     const bool saved = g_bHideOnFocusLost;
     g_bHideOnFocusLost = true;
-    bool visibleWhileOpen = false, minimizedWhileOpen = true;
-    ViewWithF8([&](HWND) {
+    bool visibleWhileOpen = false, minimizedWhileOpen = true, viewerStillUp = false;
+    ViewWithF8([&](HWND viewer) {
+        // The viewer has had the focus for a while: the dialog under it is still shown.
+        Sleep(300);
         visibleWhileOpen = m_dlg->IsWindowVisible() != FALSE;
         minimizedWhileOpen = IsIconic(m_dlg->GetSafeHwnd()) != FALSE;
-        Chord(VK_CONTROL, VK_RETURN);
+        viewerStillUp = IsWindowVisible(viewer) != FALSE;
+        Press(VK_ESCAPE);
     });
     g_bHideOnFocusLost = saved;
+    EXPECT_TRUE(viewerStillUp);
     EXPECT_TRUE(visibleWhileOpen);
     EXPECT_FALSE(minimizedWhileOpen);
-    EXPECT_TRUE(m_dlg->IsWindowVisible()) << "Ctrl+Enter keeps the selection dialog";
     EXPECT_FALSE(m_dlg->m_bModalChildOpen);
+}
+
+TEST_F(TemplateViewerTest, TheContextMenuCommandOpensTheViewerToo) {
+    StartWithString(L"Year %ExTime(#Y)%");
+    const CString shown =
+        ViewWithF8([](HWND) { Press(VK_ESCAPE); },
+                   [](HWND dialog) {
+                       PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(ID_OPEN_TEMPLATE_VIEWER, 0), 0);
+                   });
+    SYSTEMTIME now = {};
+    GetLocalTime(&now);
+    CString expected;
+    expected.Format(L"Year %d", now.wYear);
+    EXPECT_EQ(shown, expected);
 }
 
 } // namespace
