@@ -1,5 +1,6 @@
 #include "config/config_hooks_install.h"
 
+#include "config/about/about_dlg.h"
 #include "config/list_pick/list_dialog_runner.h"
 #include "config/template_viewer/template_viewer.h"
 #include "engine/list_dialog.h"
@@ -7,7 +8,9 @@
 
 void InstallConfigHooks() {
     ConfigHooks& hooks = GetConfigHooks();
-    // ---- Windows of the configuration layer; each helper adds its members here.
+    // ---- The about box.
+    hooks.about = [](CWnd* parent) { ShowAboutBox(parent); };
+    // ---- The %List()% pick and the template viewer.
     SetListDialogRunner(RunListOfString);
     hooks.openTemplateViewer = RunTemplateViewer;
     // ----

@@ -44,5 +44,8 @@
 #define IDC_SEARCH_TOOLBAR 1041
 #define IDC_EDIT_SEARCH 1167
 
+// The HTML window and the about box.
+#include "html_window_ids.h"
+
 // The list-pick dialog, the macro builder dialogs and the template viewer.
 #include "macro_dialogs_ids.h"

@@ -9,6 +9,7 @@
 
 class CppSQLite3DB;
 class CSelDlg;
+class CWnd;
 
 struct ConfigHooks {
     // ---- Called by the String Selection dialog box.
@@ -20,6 +21,10 @@ struct ConfigHooks {
     std::function<INT_PTR(CSelDlg& dlg, int itemId, CppSQLite3DB* db)> openTemplateViewer;
     // Closes the windows above the shell before the program ends (the teardown).
     std::function<void()> closeForShutDown;
+    // ----
+    // ---- The about box.
+    // Shows the modal about box over parent (null: no owner).
+    std::function<void(CWnd* parent)> about;
     // ----
 };
 
