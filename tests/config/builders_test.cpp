@@ -11,11 +11,14 @@
 #include "engine/macro_fixture.h"
 #include "engine/value_macros.h"
 #include "res/resource.h"
+#include "settings/globals.h"
+#include "settings/lang_text.h"
 #include "test_files.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -348,4 +351,47 @@ TEST_F(BuilderTest, DictionaryShowsAFormattedValueInTheRichViewerAndAPlainOneInT
     EXPECT_FALSE(typed.richShown) << "a plain value goes to the edit";
     EXPECT_TRUE(typed.editShown);
     EXPECT_EQ(macro, L"") << "cancelled";
+}
+
+TEST_F(BuilderTest, EachHelpButtonOpensItsPageOfTheHelpFile) {
+    struct Case {
+        const wchar_t* caption;
+        int helpButton;
+        std::function<CString()> build;
+        const wchar_t* page;
+    } cases[] = {
+        {L"Send Control Keys: %Control(...)%", IDC_CONTROL_HELP,
+         [this] { return BuildControlMacro(m_dlg->m_keyPlayer, nullptr); }, L"control-macros.html"},
+        {L"Print String: %Print(\u2026)%", IDC_PRINT_HELP, [] { return BuildPrintMacro(nullptr); },
+         L"print-macros.html"},
+        {L"List of Strings: %List(\u2026)%", IDC_PRINT_HELP, [] { return BuildListMacro(nullptr); },
+         L"list-macros.html"},
+        {L"Random String from List: %RandomFromList(\u2026)%", IDC_PRINT_HELP,
+         [] { return BuildRandomFromListMacro(nullptr); }, L"list-macros.html"},
+        {L"Open Document: %Open(...)%", IDC_OPEN_HELP, [] { return BuildOpenMacro(nullptr); },
+         L"open-macros.html"},
+    };
+    std::vector<CString> started;
+    const HelpViewerRunner saved = SetHelpViewerRunner(
+        [&started](const CString& parameters) { started.push_back(parameters); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        started.clear();
+        anyStarted = false;
+        bool stillOpen = false;
+        const CString macro = Build(
+            c.caption,
+            [&](HWND dialog) {
+                ClickControl(dialog, c.helpButton);
+                WaitFor([&] { return anyStarted.load(); });
+                stillOpen = IsWindowVisible(dialog) != FALSE;
+                ClickControl(dialog, IDCANCEL);
+            },
+            c.build);
+        ASSERT_EQ(started.size(), 1u);
+        EXPECT_EQ(started[0], g_strProgramFolder + L"Verbantine.chm::/Html/" + c.page);
+        EXPECT_TRUE(stillOpen) << "help leaves the builder open";
+        EXPECT_EQ(macro, L"");
+    }
+    SetHelpViewerRunner(saved);
 }
