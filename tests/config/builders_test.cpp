@@ -371,9 +371,13 @@ TEST_F(BuilderTest, EachHelpButtonOpensItsPageOfTheHelpFile) {
         {L"Open Document: %Open(...)%", IDC_OPEN_HELP, [] { return BuildOpenMacro(nullptr); },
          L"open-macros.html"},
     };
+    // Written on the dialog's thread; the driver only waits for the flag.
     std::vector<CString> started;
-    const HelpViewerRunner saved = SetHelpViewerRunner(
-        [&started](const CString& parameters) { started.push_back(parameters); });
+    std::atomic<bool> anyStarted{false};
+    const HelpViewerRunner saved = SetHelpViewerRunner([&](const CString& parameters) {
+        started.push_back(parameters);
+        anyStarted = true;
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
         started.clear();
