@@ -56,7 +56,8 @@ BOOL MDictionaryDlg::OnInitDialog() {
     m_editValue.GetWindowRect(&place);
     ScreenToClient(&place);
     m_rtfValue = std::make_unique<CRulerRichEditCtrl>();
-    if (m_rtfValue->Create(WS_CHILD | WS_TABSTOP, place, this, kRtfValueId)) {
+    // Framed like the plain edit it stands in for.
+    if (m_rtfValue->Create(WS_CHILD | WS_TABSTOP | WS_BORDER, place, this, kRtfValueId)) {
         m_rtfValue->SetRulerVisible(false);
         m_rtfValue->SetToolbarVisible(true);
         m_rtfValue->GetToolbar().EnableWindow(FALSE);
