@@ -2,6 +2,9 @@
 
 #include "config/conf_dlg/conf_dlg.h"
 #include "config/about/about_dlg.h"
+#include "config/list_pick/list_dialog_runner.h"
+#include "config/template_viewer/template_viewer.h"
+#include "engine/list_dialog.h"
 #include "shell/config_hooks.h"
 #include "shell/seldlg.h"
 
@@ -24,5 +27,8 @@ void InstallConfigHooks() {
     };
     // ---- The about box.
     hooks.about = [](CWnd* parent) { ShowAboutBox(parent); };
+    // ---- The %List()% pick and the template viewer.
+    SetListDialogRunner(RunListOfString);
+    hooks.openTemplateViewer = RunTemplateViewer;
     // ----
 }

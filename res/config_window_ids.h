@@ -66,6 +66,14 @@
 #define ID_MACRO_CLIP_FIRST 8030
 #define ID_MACRO_CLIP_LAST 8050
 #define ID_MACRO_RANDOM_NUMBER 33879
+// The entries that build their macro in a dialog.
+#define ID_MACRO_EXTIME_CUSTOM 32814
+#define ID_MACRO_CONTROL 32840
+#define ID_MACRO_PRINT 32841
+#define ID_MACRO_OPEN 32843
+#define ID_MACRO_LIST 32845
+#define ID_MACRO_RANDOM_FROM_LIST 32846
+#define ID_MACRO_DICTIONARY 32874
 #define ID_MACRO_ENV 32876
 
 // The search box's commands.

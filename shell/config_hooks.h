@@ -3,8 +3,12 @@
 // The shell checks a member before it calls it; an empty member does nothing.
 #pragma once
 
+#include "framework/base.h"
+
 #include <functional>
 
+class CppSQLite3DB;
+class CSelDlg;
 class CWnd;
 
 struct ConfigHooks {
@@ -16,8 +20,9 @@ struct ConfigHooks {
     std::function<void(int id, bool isLocal)> showInMainWindow;
     // WM_CONFDLG_DESTROYED: deletes the object of the destroyed configuration window.
     std::function<void()> mainWindowDestroyed;
-    // Opens the template viewer (its command and F8).
-    std::function<void()> openTemplateViewer;
+    // Opens the template viewer (its command and F8) modally on the string with the row id
+    // itemId in db; its result (IDOK keeps the selection dialog open).
+    std::function<INT_PTR(CSelDlg& dlg, int itemId, CppSQLite3DB* db)> openTemplateViewer;
     // Closes the windows above the shell before the program ends (the teardown); a failed copy
     // back of the configuration window offers only retry and discard.
     std::function<void()> closeForShutDown;

@@ -139,6 +139,8 @@ public:
     // ---- Insert-macro commands (conf_dlg_macros.cpp) ----
     void OnInsertDirectMacro(UINT id);
     void OnInsertEnvMacro();
+    // The entries with a builder dialog: the dialog's macro after OK.
+    void OnInsertBuiltMacro(UINT id);
 
     // The keyboard map (conf_dlg_keys.cpp).
     BOOL PreTranslateMessage(MSG* pMsg) override;
