@@ -46,3 +46,6 @@
 
 // The HTML window and the about box.
 #include "html_window_ids.h"
+
+// The first-run wizard.
+#include "wizard_ids.h"
