@@ -8,6 +8,8 @@
 #include "settings/settings_table.h"
 #include "shell/seldlg.h"
 
+#include <algorithm>
+
 BEGIN_MESSAGE_MAP(CWizard, CPropertySheet)
 ON_WM_CTLCOLOR()
 ON_WM_DESTROY()
@@ -58,7 +60,23 @@ BOOL CWizard::OnInitDialog() {
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hBigIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon));
     m_bLanguageChanged = false;
+    CentreOnScreen();
     return TRUE;
+}
+
+void CWizard::CentreOnScreen() {
+    // The control puts a sheet without an owner in a corner of the screen.
+    RECT window;
+    GetWindowRect(&window);
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    if (!::GetMonitorInfoW(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor))
+        return;
+    const RECT& work = monitor.rcWork;
+    const int width = window.right - window.left, height = window.bottom - window.top;
+    const int x = work.left + std::max<int>(0, (work.right - work.left - width) / 2);
+    const int y = work.top + std::max<int>(0, (work.bottom - work.top - height) / 2);
+    SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HBRUSH CWizard::OnCtlColor(HDC hdc, CWnd* pWnd, UINT nCtlColor) {

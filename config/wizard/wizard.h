@@ -51,6 +51,7 @@ protected:
 private:
     // Asks "Do you want to close this Wizard?"; true for Yes.
     bool AskToClose();
+    void CentreOnScreen();
 
     HICON m_hBigIcon = nullptr;
     HICON m_hSmallIcon = nullptr;

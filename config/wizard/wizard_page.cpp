@@ -60,7 +60,8 @@ void CWizardPage::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent != kPictureTimer)
         return;
     KillTimer(kPictureTimer);
-    m_pictureHtml = CString(kPictureHead) + g_strProgramFolder + (m_bLogo ? kLogoTail : kSelDlgTail);
+    m_pictureHtml =
+        CString(kPictureHead) + g_strProgramFolder + (m_bLogo ? kLogoTail : kSelDlgTail);
     // Shown by the browser once its document is there, else by the window's own view.
     m_html.ShowHtml(m_pictureHtml);
 }

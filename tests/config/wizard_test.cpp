@@ -223,8 +223,8 @@ TEST_F(WizardTest, TheHotKeyPageRegistersAndWritesTheChosenKeys) {
             SCOPED_TRACE(std::string(c.name) + (quick ? " quick" : " main"));
             Press(wizard, PSBTN_BACK);
             ASSERT_EQ(wizard->GetActiveIndex(), 2);
-            CHotKeyCtrl& control = quick ? wizard->m_page3.m_hotkeyQuick
-                                         : wizard->m_page3.m_hotkeyMain;
+            CHotKeyCtrl& control =
+                quick ? wizard->m_page3.m_hotkeyQuick : wizard->m_page3.m_hotkeyMain;
             control.SendMessage(HKM_SETHOTKEY, MAKEWORD(c.vk, c.controlFlags));
             Press(wizard, PSBTN_NEXT);
             ASSERT_EQ(wizard->GetActiveIndex(), 3);
@@ -287,7 +287,8 @@ TEST_F(WizardTest, ThePlacementPageWritesOnlyWhatChanged) {
     EXPECT_EQ(m_dlg->m_hToolTip, nullptr);
 
     ::CheckDlgButton(page.m_hWnd, IDC_WIZ_SHOW_TOOLTIP, BST_CHECKED);
-    ::CheckRadioButton(page.m_hWnd, IDC_WIZ_PLACE_CENTRE, IDC_WIZ_PLACE_PREVIOUS, IDC_WIZ_PLACE_PREVIOUS);
+    ::CheckRadioButton(page.m_hWnd, IDC_WIZ_PLACE_CENTRE, IDC_WIZ_PLACE_PREVIOUS,
+                       IDC_WIZ_PLACE_PREVIOUS);
     Press(wizard, PSBTN_NEXT);
     EXPECT_EQ(Setting(L"ShowToolTip"), L"1");
     EXPECT_EQ(Setting(L"SelDlgPlace"), L"2");
@@ -375,8 +376,7 @@ TEST_F(WizardTest, TheCloseBoxAndFinishEndTheWizardWithoutAQuestion) {
         const char* name;
         int mainWindowRequests;
     };
-    for (const EndCase& c : {EndCase{"close box", 1}, EndCase{"Alt+F4", 1},
-                             EndCase{"Finish", 2}}) {
+    for (const EndCase& c : {EndCase{"close box", 1}, EndCase{"Alt+F4", 1}, EndCase{"Finish", 2}}) {
         SCOPED_TRACE(c.name);
         Start(L"Wizard=1\r\n");
         CWizard* wizard = m_dlg->m_pWizard;
@@ -416,9 +416,9 @@ TEST_F(WizardTest, TheLanguagePageListsTheLanguageFilesAndSwitchesAtOnce) {
         const wchar_t* lang;
         const wchar_t* selected; // null: none
     };
-    for (const SelectionCase& c : {SelectionCase{L"Deutsch.lng", L"Deutsch"},
-                                   SelectionCase{L"deutsch.LNG", L"Deutsch"},
-                                   SelectionCase{L"French.lng", L"English"}}) {
+    for (const SelectionCase& c :
+         {SelectionCase{L"Deutsch.lng", L"Deutsch"}, SelectionCase{L"deutsch.LNG", L"Deutsch"},
+          SelectionCase{L"French.lng", L"English"}}) {
         SCOPED_TRACE(CString(c.lang).ToUtf8());
         Start(CString(L"Wizard=2\r\nLang=") + c.lang + L"\r\n");
         CWizard* wizard = OpenWizard();

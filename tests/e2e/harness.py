@@ -807,6 +807,12 @@ class Harness:
         """Screen rectangle of the control with this id in the window, or None."""
         return self._probe_rect("child-rect", title, control_id)
 
+    def control_text(self, title, control_id):
+        """The text of the shown control with this id at any depth of the window titled title
+        (a property sheet's page controls too), or None when none is shown."""
+        rc, out = self.probe_run("control-text", title, control_id)
+        return out if rc == 0 else None
+
     def click(self, x, y, repeat=1):
         """Moves the pointer to the screen point (Wine's screen is the X screen) and clicks the
         left button; repeat=2 is a double click."""

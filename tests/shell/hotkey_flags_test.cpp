@@ -9,8 +9,8 @@ TEST(HotKeyFlags, AltAndShiftAreExchangedOnlyAloneOrWithCtrl) {
     const struct {
         WORD from;
         WORD to;
-    } cases[] = {{0, 0}, {1, 4}, {2, 2}, {3, 6}, {4, 1}, {5, 5}, {6, 3}, {7, 7},
-                 {8, 8}, {9, 9}, {12, 12}, {15, 15}};
+    } cases[] = {{0, 0}, {1, 4}, {2, 2}, {3, 6}, {4, 1},   {5, 5},
+                 {6, 3}, {7, 7}, {8, 8}, {9, 9}, {12, 12}, {15, 15}};
     for (const auto& c : cases) {
         EXPECT_EQ(MapHotKeyModifiers(c.from), c.to) << c.from;
         EXPECT_EQ(MapHotKeyModifiers(MapHotKeyModifiers(c.from)), c.from) << c.from;
@@ -20,8 +20,8 @@ TEST(HotKeyFlags, AltAndShiftAreExchangedOnlyAloneOrWithCtrl) {
 TEST(HotKeyFlags, TheControlShowsAndGivesBackAHeldCombination) {
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_HOTKEY_CLASS};
     InitCommonControlsEx(&icc);
-    HWND window = CreateWindowExW(0, HOTKEY_CLASSW, L"", WS_POPUP, 0, 0, 100, 20, nullptr,
-                                  nullptr, nullptr, nullptr);
+    HWND window = CreateWindowExW(0, HOTKEY_CLASSW, L"", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr,
+                                  nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     CHotKeyCtrl control;
     control.Attach(window);
