@@ -5,6 +5,7 @@ which the selection dialog pastes. VB_WIZARD_SCREENSHOTS=1 keeps a screenshot of
 import os
 import shutil
 import tempfile
+import time
 
 import harness
 from harness import PROGRAM_TITLE, E2ETestCase, wait_until
@@ -61,6 +62,7 @@ class WizardTest(E2ETestCase):
         wait_until(lambda: self.h.control_text(WIZARD_TITLE, control_id) == text, 15,
                    "page %d of the wizard (it shows %s)" % (number, self.page()))
         if os.environ.get("VB_WIZARD_SCREENSHOTS"):
+            time.sleep(3)  # without a browser the picture comes after the HTML window's tries
             self.h.screenshot("-page%d.png" % number)
 
     def next_page(self, number, key="Return"):
