@@ -52,6 +52,9 @@ bool CMyHtmlWnd::Create(const RECT& rect, CWnd* parent) {
 
 void CMyHtmlWnd::ShowHtml(const CString& text) {
     m_bPageLoaded = false;
+    m_pending.Cancel();
+    if (m_hWnd)
+        KillTimer(kLoadTimer);
     if (m_fallback) {
         m_fallback.reset();
         ShowFallback(text);
@@ -66,32 +69,25 @@ void CMyHtmlWnd::ShowHtml(const CString& text) {
         return;
     }
     // The blank page is not there yet: try again when it is complete, or a little later.
-    m_pendingHtml = text;
-    m_bLoadPending = true;
-    m_nTriesLeft = kLoadTries;
+    m_pending.Start(text, kLoadTries);
     SetTimer(kLoadTimer, kLoadRetryMs);
 }
 
 void CMyHtmlWnd::TryPendingLoad() {
-    if (!m_bLoadPending)
-        return;
-    // Loading completes a document too: no second attempt from inside this one.
-    m_bLoadPending = false;
-    if (SUCCEEDED(LoadHtml(m_pendingHtml))) {
+    switch (m_pending.Try([this](const CString& page) { return LoadHtml(page); })) {
+    case PageLoadRetry::Outcome::Loaded:
         m_bPageLoaded = true;
         KillTimer(kLoadTimer);
-        m_pendingHtml = CString();
-        return;
+        break;
+    case PageLoadRetry::Outcome::GaveUp:
+        // The control never gave a document: the page is shown without it.
+        KillTimer(kLoadTimer);
+        ShowFallback(m_pending.TakeText());
+        break;
+    case PageLoadRetry::Outcome::Idle:
+    case PageLoadRetry::Outcome::Waiting:
+        break;
     }
-    if (--m_nTriesLeft > 0) {
-        m_bLoadPending = true;
-        return;
-    }
-    // The control never gave a document: the page is shown without it.
-    KillTimer(kLoadTimer);
-    CString text = m_pendingHtml;
-    m_pendingHtml = CString();
-    ShowFallback(text);
 }
 
 void CMyHtmlWnd::ShowFallback(const CString& text) {
@@ -204,7 +200,7 @@ void CMyHtmlWnd::OnSetFocus(CWnd*) {
 
 void CMyHtmlWnd::OnDestroy() {
     KillTimer(kLoadTimer);
-    m_bLoadPending = false;
+    m_pending.Cancel();
     ReleaseBrowser();
     CWnd::OnDestroy();
 }

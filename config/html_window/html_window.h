@@ -4,7 +4,8 @@
 // same page is shown by CHtmlFallbackView, whose links take the same way.
 //
 // html_window.cpp          creation, size, messages, links and commands
-// html_window_browser.cpp  the browser control: creation, events, loading the page, retries
+// html_window_browser.cpp  the browser control: creation, events, loading the page
+// page_load_retry.h/.cpp   the page that waits for the browser's document
 // browser_site.h/.cpp      the ActiveX site and the event sink
 // html_blocks.h/.cpp       the page as blocks, for the view without a browser
 // html_fallback_view.h/.cpp, link_label.h/.cpp  that view and its link labels
@@ -13,6 +14,7 @@
 
 #include "config/html_window/browser_site.h"
 #include "config/html_window/html_fallback_view.h"
+#include "config/html_window/page_load_retry.h"
 #include "framework/wnd.h"
 
 #include <exdisp.h>
@@ -96,9 +98,7 @@ private:
     IOleObject* m_pOleObject = nullptr;
     BrowserSite* m_pSite = nullptr;
     DWORD m_adviseCookie = 0;
-    CString m_pendingHtml;
-    bool m_bLoadPending = false;
+    PageLoadRetry m_pending;
     bool m_bPageLoaded = false;
-    int m_nTriesLeft = 0;
     std::unique_ptr<CHtmlFallbackView> m_fallback;
 };
