@@ -4,6 +4,7 @@
 #include "config/wizard/wizard.h"
 #include "config/wizard/wizard_start.h"
 #include "config_test_util.h"
+#include "framework/app.h"
 #include "message_boxes.h"
 #include "settings/globals.h"
 #include "shell/config_hooks.h"
@@ -519,4 +520,20 @@ TEST_F(WizardTest, TheShutDownAsksAndYesEndsTheWizardWithoutRestartOrOtherWindow
         EXPECT_EQ(m_mainWindowRequests, 0);
         Stop();
     }
+}
+
+TEST_F(WizardTest, ASheetThatCannotBeMadeLeavesNoWizardAndALaterStartTriesAgain) {
+    Start();
+    {
+        // A module without the page templates: the sheet cannot be made.
+        CWinApp app(L"verbantine");
+        app.m_hInstance = ::GetModuleHandleW(L"kernel32.dll");
+        m_dlg->StartWizard();
+        PumpPending();
+        EXPECT_EQ(m_dlg->m_pWizard, nullptr);
+        EXPECT_EQ(::FindWindowW(nullptr, L"Configuration Wizard for Verbantine "), nullptr);
+    }
+    m_dlg->StartWizard();
+    ASSERT_NE(m_dlg->m_pWizard, nullptr);
+    EXPECT_NE(m_dlg->m_pWizard->m_hWnd, nullptr);
 }
