@@ -142,17 +142,36 @@ class WizardTest(E2ETestCase):
         box = self.h.wait_message_box(title="verbantine")
         self.assertEqual(box.text, CLOSE_QUESTION)
         self.assertEqual(set(box.buttons), {harness.IDYES, harness.IDNO})
-        self.h.answer_message_box(harness.IDNO, title="verbantine")
+        # Answered with the keyboard, as a user would: the box has the focus, and its end gives
+        # the wizard the activation back.
+        wait_until(lambda: self.h.foreground().title == "verbantine", 10, "the question in front")
+        self.h.key("n")
         wait_until(lambda: not self.h.message_boxes("verbantine"), 10, "the question to go")
         self.assertEqual(self.page(), 3)
         self.assertNotEqual(self.settings().get("wizard"), "2")
 
-        self.focus_wizard()
-        self.h.key("Escape")
+        # The Cancel button, clicked this time.
+        left, top, right, bottom = self.h.child_rect(WIZARD_TITLE, harness.IDCANCEL)
+        self.h.click((left + right) // 2, (top + bottom) // 2)
         self.h.wait_message_box(title="verbantine")
-        self.h.answer_message_box(harness.IDYES, title="verbantine")
+        wait_until(lambda: self.h.foreground().title == "verbantine", 10, "the question in front")
+        self.h.key("y")
         self.wait_wizard_gone()
         self.h.wait_settings(lambda s: s.get("main", {}).get("wizard") == "2", what="Wizard=2")
+
+    def test_the_end_of_the_program_asks_about_the_open_wizard(self):
+        for answer, wizard_setting in ((harness.IDNO, None), (harness.IDYES, "2")):
+            with self.subTest(answer="Yes" if answer == harness.IDYES else "No"):
+                self.h.reset_program_state()
+                self.start_wizard()
+                self.h.post(PROGRAM_TITLE, harness.WM_QUIT_PROGRAM)
+                box = self.h.wait_message_box(title="verbantine")
+                self.assertEqual(box.text, CLOSE_QUESTION)
+                self.h.answer_message_box(answer, title="verbantine")
+                # The program ends either way; only Yes records that the wizard has run.
+                self.assertEqual(self.program.wait(20), 0)
+                self.assertEqual(self.settings().get("wizard"), wizard_setting)
+                self.assertEqual(self.h.windows(PROGRAM_TITLE), [])
 
     def test_a_language_change_starts_the_program_again(self):
         # A program folder of its own, with two language files.
