@@ -1,6 +1,9 @@
 #include "config/config_hooks_install.h"
 
 #include "config/about/about_dlg.h"
+#include "config/list_pick/list_dialog_runner.h"
+#include "config/template_viewer/template_viewer.h"
+#include "engine/list_dialog.h"
 #include "config/wizard/wizard_start.h"
 #include "shell/config_hooks.h"
 
@@ -13,5 +16,8 @@ void InstallConfigHooks() {
     // ----
     // ---- The about box.
     hooks.about = [](CWnd* parent) { ShowAboutBox(parent); };
+    // ---- The %List()% pick and the template viewer.
+    SetListDialogRunner(RunListOfString);
+    hooks.openTemplateViewer = RunTemplateViewer;
     // ----
 }
