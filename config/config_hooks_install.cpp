@@ -3,8 +3,8 @@
 #include "config/about/about_dlg.h"
 #include "config/list_pick/list_dialog_runner.h"
 #include "config/template_viewer/template_viewer.h"
-#include "engine/list_dialog.h"
 #include "config/wizard/wizard_start.h"
+#include "engine/list_dialog.h"
 #include "shell/config_hooks.h"
 
 void InstallConfigHooks() {
@@ -16,6 +16,7 @@ void InstallConfigHooks() {
     // ----
     // ---- The about box.
     hooks.about = [](CWnd* parent) { ShowAboutBox(parent); };
+    // ----
     // ---- The %List()% pick and the template viewer.
     SetListDialogRunner(RunListOfString);
     hooks.openTemplateViewer = RunTemplateViewer;
