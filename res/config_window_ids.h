@@ -59,6 +59,7 @@
 #define ID_SOCIAL_PAGE 32867
 #define ID_STATISTICS 32793
 #define ID_APP_ABOUT 57664
+#define ID_RUN_WIZARD 32815
 
 // The insert-macro popup: the date and time previews, the clipboard macros and the commands.
 #define ID_MACRO_EXTIME_FIRST 8000

@@ -160,6 +160,8 @@ public:
     void OnWebPage(UINT id);
     // The about box, without owner (Alt+F1 too).
     void OnAppAbout();
+    // The first-run wizard, through the selection dialog.
+    void OnRunWizard();
     // Saves what is pending, then ends the program through the selection dialog's Exit.
     void OnTerminate();
 

@@ -96,6 +96,7 @@ const MenuItemText kMoveItems[] = {
 
 const MenuItemText kHelpItems[] = {
     {ID_CONF_HELP, L"21", L"&Help", L"\tF1", IDI_CONF_HELP},
+    {ID_RUN_WIZARD, L"221", L"Run &Wizard", L"\u2026", 0},
     {ID_VIEW_TUTORIAL, L"22", L"View &Tutorial (on-line)", L"", 0},
     {ID_HOME_PAGE, L"23", L"Home &Page", L"", IDI_CONF_HOME},
     {ID_FORUM, L"24", L"&Forum", L"", IDI_CONF_FORUM},

@@ -87,6 +87,7 @@ TEST_F(ConfDlgMenusTest, MenuBarCarriesTheTextsIconsAndPopups) {
         {ID_CONVERT_TO_RTF, L"Convert to &RTF", true},
         {ID_SORT_ITEMS, L"&Sort items", true},
         {ID_CONF_HELP, L"&Help\tF1", true},
+        {ID_RUN_WIZARD, L"Run &Wizard\u2026", false},
         {ID_SOCIAL_PAGE, L"Faceboo&k", true},
         {ID_STATISTICS, L"Statistics", false},
         {ID_APP_ABOUT, L"&About\tAlt+F1", true},

@@ -308,6 +308,10 @@ TEST_F(ConfDlgServiceTest, HelpWebPagesAndTheBackupFolderOpenThroughTheShell) {
     MSG altF1 = {conf()->m_tree.m_hWnd, WM_SYSKEYDOWN, VK_F1, 0, 0, {0, 0}};
     EXPECT_TRUE(conf()->PreTranslateMessage(&altF1));
     EXPECT_EQ(abouts, (std::vector<CWnd*>{nullptr, nullptr}));
+    int wizards = 0;
+    GetConfigHooks().startWizard = [&wizards] { ++wizards; };
+    conf()->SendMessage(WM_COMMAND, ID_RUN_WIZARD, 0);
+    EXPECT_EQ(wizards, 1);
     m_runs.resize(1);
 
     for (UINT id :

@@ -657,6 +657,27 @@ int CmdChildRect(const std::wstring& title, const std::wstring& idText) {
     return kOk;
 }
 
+// The shown control ID at any depth of the window (the controls of a property sheet's pages
+// are its grandchildren): its text (also of another process's rich edit), or not found when no
+// control with the id is shown.
+int CmdControlText(const std::wstring& title, const std::wstring& idText) {
+    long long id = 0;
+    if (!ParseNumber(idText, id)) {
+        PrintError(L"ID is a number");
+        return kUsage;
+    }
+    HWND hwnd = FindWindowW(nullptr, title.c_str());
+    if (!hwnd)
+        return kNotFound;
+    for (HWND child : Children(hwnd, nullptr)) {
+        if (GetDlgCtrlID(child) == static_cast<int>(id) && IsWindowVisible(child)) {
+            Print(WindowText(child));
+            return kOk;
+        }
+    }
+    return kNotFound;
+}
+
 // Keeps a Wine process alive until stdin ends. Without any Wine process, the wineserver shuts
 // down, and with it the desktop and the clipboard's data.
 int CmdHold() {
@@ -727,6 +748,7 @@ void Usage() {
                L"  tree-items TITLE             items of the window's tree view: depth, text\n"
                L"  tree-item-rect TITLE TEXT    screen rectangle of a shown tree item's text\n"
                L"  child-rect TITLE ID          screen rectangle of the window's control ID\n"
+               L"  control-text TITLE ID        text of the shown control ID at any depth\n"
                L"  hold                         print \"ready\", then run until stdin ends\n"
                L"  hold-hotkey MODS VK          register a hot key, print \"ready\", keep it\n"
                L"                               until stdin ends\n"
@@ -791,6 +813,8 @@ int Run(const std::vector<std::wstring>& args) {
         return CmdTreeItemRect(args[1], args[2]);
     if (cmd == L"child-rect" && n == 2)
         return CmdChildRect(args[1], args[2]);
+    if (cmd == L"control-text" && n == 2)
+        return CmdControlText(args[1], args[2]);
     if (cmd == L"hold" && n == 0)
         return CmdHold();
     UINT mods = 0, vk = 0;
