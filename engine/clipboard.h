@@ -24,6 +24,9 @@ void PumpMessagesExceptInput();
 // (none while there is no dialog), at most 120 attempts 5 ms apart, pending messages processed
 // in between. On true the caller owns the open clipboard and closes it.
 bool OpenClipboardRetry();
+// The same for a write: every attempt names the program's own clipboard-owner window, since
+// a clipboard emptied without an owner takes no data on Windows.
+bool OpenClipboardForWriting();
 
 // Results of ReadClipboardFormat besides the byte count.
 constexpr int kReadClipboardNotOpened = -1;
@@ -38,6 +41,13 @@ int ReadClipboardFormat(UINT format, std::unique_ptr<BYTE[]>& data);
 // the memory cannot be had, the message box "Oops #1" is shown. True when the clipboard took
 // the bytes.
 bool SetClipboardBytes(const void* bytes, SIZE_T count, UINT format);
+
+// Puts the "Clipboard Viewer Ignore" marker, a one-byte block, on the open clipboard.
+void PutViewerIgnoreMarker();
+
+// Puts one saved entry on the open clipboard, remaking the GDI object of a serialized one.
+// False when the format cannot be put back or the memory cannot be had.
+bool PutClipboardEntry(const ClipboardFormatEntry& entry);
 
 // The clipboard's CF_UNICODETEXT up to its first zero (never beyond the data); false and ""
 // when there is none.
@@ -67,7 +77,12 @@ public:
     bool RestoreAll(bool clear);
 
     // Forgets every saved format.
-    void Clear() { m_entries.clear(); }
+    void Clear() {
+        m_entries.clear();
+        m_holds = false;
+    }
+    // A capture has succeeded since the snapshot was last cleared.
+    bool Holds() const { return m_holds; }
 
     // The text of the first CF_UNICODETEXT entry of a list; false when there is none or it has
     // no bytes.
@@ -82,4 +97,5 @@ public:
 private:
     ClipboardEntryList m_entries;
     std::vector<UINT> m_excluded;
+    bool m_holds = false;
 };

@@ -1,7 +1,9 @@
 // The paste and copy sequence of the String Selection dialog box: a tree item goes into the
 // target window through the clipboard and the paste keystroke, segment by segment between its
 // action macros, and the user's clipboard is put back afterwards.
+#include "engine/delayed_clipboard.h"
 #include "engine/engine_globals.h"
+#include "engine/paste_wait.h"
 #include "engine/paste_sequence.h"
 #include "shell/globals.h"
 #include "shell/seldlg.h"
@@ -31,6 +33,7 @@ void CSelDlg::PasteItem(HTREEITEM item, bool asPlainText) {
         return;
 
     m_bBusy = true;
+    ClearPasteStop();
     g_bClipCaptureArmed = false;
     m_bRestoreAfterPaste = false;
     if (g_bRestoreClipboard && !m_clipSnapshot.Capture()) {
@@ -62,8 +65,11 @@ void CSelDlg::PasteItem(HTREEITEM item, bool asPlainText) {
         break;
     }
 
-    if (g_bRestoreClipboard || m_bRestoreAfterPaste) {
+    // Not before the target has read what was pasted (or the wait for it ran out); a
+    // snapshot already put back at the end of the session is not put back again.
+    if ((g_bRestoreClipboard || m_bRestoreAfterPaste) && m_clipSnapshot.Holds()) {
         PasteWait(g_nSleep);
+        WaitForOfferRead();
         m_clipSnapshot.RestoreAll(true);
     }
     g_bClipCaptureArmed = true;
@@ -98,7 +104,10 @@ void CSelDlg::PasteTextItem(HTREEITEM item) {
 
     SegmentPasteActions actions;
     actions.pasteSegment = [this](const CString& segment) {
-        if (!PutPasteSegmentOnClipboard(segment, g_bAddClipboardViewerIgnoreFormat))
+        // The previous segment must have been read before this one replaces it.
+        WaitForOfferRead();
+        if (PasteStopRequested() ||
+            !PutPasteSegmentOnClipboard(segment, g_bAddClipboardViewerIgnoreFormat))
             return false;
         PasteWait(g_nSleep);
         SendPasteKeys();
@@ -122,13 +131,18 @@ void CSelDlg::PasteRtfItem(HTREEITEM item) {
     for (;;) {
         long position = -1;
         const CString macro = SplitActionMacroRtf(position, false);
-        if (position != 0)
+        if (position != 0) {
+            // The previous segment must have been read before this cut replaces it.
+            WaitForOfferRead();
+            if (PasteStopRequested())
+                break;
             CutAndPasteSegment(position, false);
+        }
         if (!macro.IsEmpty())
             RunActionMacro(macro);
         PumpMessages(0, 0);
         Sleep(20);
-        if (m_richEdit.GetPlainText().IsEmpty() || position == -1)
+        if (m_richEdit.GetPlainText().IsEmpty() || position == -1 || PasteStopRequested())
             break;
     }
 }
@@ -152,6 +166,8 @@ void CSelDlg::CutAndPasteSegment(long end, bool noPaste) {
     PasteWaitAndPump();
     if (noPaste)
         return;
+    // Offered again by our own window, so that the target's read of the cut can be seen.
+    OfferClipboardContents();
     SendPasteKeys();
     PasteWait(g_nSleep);
     PasteWaitAndPump();
@@ -199,9 +215,15 @@ void CSelDlg::CopyItemToClipboard(HTREEITEM item, bool asPlainText) {
 
     switch (m_tree.GetItemType(item)) {
     case ItemType::HistoryEntry:
-        if (const ItemRecord* record = m_tree.GetItemRecord(item))
-            ClipboardSnapshot::Restore(record->historyFormats, asPlainText,
-                                       g_bAddClipboardViewerIgnoreFormat);
+        if (const ItemRecord* record = m_tree.GetItemRecord(item)) {
+            if (nested) // pasted: offered, so that the restore can wait for the target's read
+                OfferCopyOnClipboard(record->historyFormats, asPlainText,
+                                     g_bAddClipboardViewerIgnoreFormat ? IgnoreMarker::Last
+                                                                       : IgnoreMarker::None);
+            else
+                ClipboardSnapshot::Restore(record->historyFormats, asPlainText,
+                                           g_bAddClipboardViewerIgnoreFormat);
+        }
         break;
     case ItemType::TextString: {
         CString text = GetStringByHTREEITEM(m_tree, item, g_dbCommon, g_dbLocal, true);

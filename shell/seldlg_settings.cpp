@@ -2,6 +2,7 @@
 #include "shell/seldlg.h"
 
 #include "engine/clipboard_listener_api.h"
+#include "engine/paste_wait.h"
 #include "shell/app_paths.h"
 #include "shell/globals.h"
 #include "shell/lang_text.h"
@@ -82,7 +83,7 @@ void CSelDlg::LoadSettingsAndInit() {
     g_strExceptApps.MakeLower();
     m_bHideWindowAfter = ReadSettingInt(L"Main", L"HideWindowAfter", 1);
     g_nSelDlgPlace = ReadSettingInt(L"Main", L"SelDlgPlace", 0);
-    g_nSleep = ReadSettingInt(L"Main", L"Sleep", 100);
+    g_nSleep = SleepSettingInRange(ReadSettingInt(L"Main", L"Sleep", 100));
     g_bRestoreClipboard = ReadSettingFlag(L"Main", L"RestoreClipboard", true);
     g_nLabelMode = ReadSettingInt(L"Main", L"LabelMode", 2);
     g_clrLabel = static_cast<COLORREF>(ReadSettingInt(L"Main", L"LabelColor", 16711680));
