@@ -29,9 +29,9 @@ ClipboardEntryList SegmentEntries(const CString& segment) {
         const std::string html = CfHtmlOfHtmlPart(segment.Mid(kPasteAsHtmlMarkerLength));
         entry = MakeClipboardFormatEntry(g_cfHtml, html.data(), html.size());
     } else {
-        entry = MakeClipboardFormatEntry(
-            CF_UNICODETEXT, segment.GetString(),
-            (static_cast<SIZE_T>(segment.GetLength()) + 1) * sizeof(wchar_t));
+        entry = MakeClipboardFormatEntry(CF_UNICODETEXT, segment.GetString(),
+                                         (static_cast<SIZE_T>(segment.GetLength()) + 1) *
+                                             sizeof(wchar_t));
     }
     if (entry)
         entries.push_back(std::move(entry));

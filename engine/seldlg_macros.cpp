@@ -238,9 +238,8 @@ void CSelDlg::RunActionMacro(const CString& name) {
         g_bClipCaptureArmed = false;
         // Offered, so that what comes next waits for the target's read of it.
         WaitForOfferRead();
-        const bool restored =
-            OfferCopyOnClipboard(entry ? *entry : m_clipSnapshot.Entries(), false,
-                                 IgnoreMarker::Last);
+        const bool restored = OfferCopyOnClipboard(entry ? *entry : m_clipSnapshot.Entries(), false,
+                                                   IgnoreMarker::Last);
         // A clipboard that could not be written still holds the last segment; pasting it
         // again would repeat that text.
         if (restored) {

@@ -58,6 +58,8 @@ void CSelDlg::PasteItem(HTREEITEM item, bool asPlainText) {
         g_hLastPastedItem = item;
         CopyItemToClipboard(item, asPlainText);
         PasteWait(g_nSleep);
+        if (PasteStopRequested())
+            break;
         SendPasteKeys();
         PumpMessages(kFirstKeyMessage, kLastKeyMessage);
         break;
@@ -110,6 +112,8 @@ void CSelDlg::PasteTextItem(HTREEITEM item) {
             !PutPasteSegmentOnClipboard(segment, g_bAddClipboardViewerIgnoreFormat))
             return false;
         PasteWait(g_nSleep);
+        if (PasteStopRequested())
+            return false;
         SendPasteKeys();
         return true;
     };
@@ -164,7 +168,7 @@ void CSelDlg::CutAndPasteSegment(long end, bool noPaste) {
     edit.Cut();
     PasteWait(g_nSleep);
     PasteWaitAndPump();
-    if (noPaste)
+    if (noPaste || PasteStopRequested())
         return;
     // Offered again by our own window, so that the target's read of the cut can be seen.
     OfferClipboardContents();

@@ -104,6 +104,20 @@ TEST_F(StartupTest, DefaultsOfEveryBehaviourSetting) {
     StopDialog();
 }
 
+TEST_F(StartupTest, SleepIsReadWithinZeroTo5000) {
+    const struct {
+        const wchar_t* stored;
+        int read;
+    } cases[] = {{L"999999", 5000}, {L"5000", 5000}, {L"0", 0}, {L"-1", 0}, {L"-5", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        WriteSettings(CString(L"[Main]\r\nSleep=") + c.stored + L"\r\n");
+        StartDialog();
+        EXPECT_EQ(g_nSleep, c.read);
+        StopDialog();
+    }
+}
+
 TEST_F(StartupTest, StoredValuesAndTheirLimits) {
     WriteSettings(L"[Main]\r\nSleep=250\r\nHideWindowAfter=0\r\n"
                   L"ExceptApp=;KeePass.EXE;\r\nRTFfLimitText\x0421oefficient=25\r\n"
