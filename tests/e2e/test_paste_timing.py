@@ -65,10 +65,15 @@ class PasteTimingTest(E2ETestCase):
                 self.notepad.kill_group()
 
     def test_target_that_reads_late_gets_the_string(self):
-        self.start(Sleep=0)
-        reader = self.start_late_reader(800)
+        # The reader reads 2 s after the key, later than the 1 s the paste waits after it.
+        self.start(Sleep=1000)
+        reader = self.start_late_reader(2000)
         call_up_dialog(self.h)
         self.h.key(*PICK_THANK_YOU)
+        # Under Wine the X focus does not always follow when the dialog's window goes: it is
+        # given back to the reader within the second before the paste key.
+        self.wait_hidden()
+        self.h.focus_x_window(reader.xid, reader.window.hwnd)
         self.assertIsNotNone(reader.wait(20), "the late reader did not read")
         self.assertIn("read: " + THANK_YOU + "\n", self.reader_output(reader).replace("\r", ""))
         wait_until(lambda: self.h.clip_get() == USER_TEXT, 10, "the user's clipboard back")
