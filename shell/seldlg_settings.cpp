@@ -5,6 +5,7 @@
 #include "engine/paste_wait.h"
 #include "shell/app_paths.h"
 #include "shell/globals.h"
+#include "shell/hotkey_setting.h"
 #include "shell/lang_text.h"
 #include "shell/settings_file.h"
 #include "shell/startup_settings.h"
@@ -66,9 +67,9 @@ void CSelDlg::LoadSettingsAndInit() {
     g_bUseCachingDB = caching != 0;
 
     m_wHotKeyMods = static_cast<WORD>(ReadSettingInt(L"Main", L"HotKeyVK", 2));
-    m_wHotKeyVk = static_cast<WORD>(ReadSettingInt(L"Main", L"HotKey", 85));
+    m_wHotKeyVk = ReadHotKeyCode(L"HotKey", 85);
     m_wQuickHotKeyMods = static_cast<WORD>(ReadSettingInt(L"Main", L"QLHotKeyVK", 2));
-    m_wQuickHotKeyVk = static_cast<WORD>(ReadSettingInt(L"Main", L"QLHotKey", 79));
+    m_wQuickHotKeyVk = ReadHotKeyCode(L"QLHotKey", 79);
     RegisterHotKeys();
 
     g_bShowToolTip = ReadSettingFlag(L"Main", L"ShowToolTip", true);

@@ -4,6 +4,7 @@
 #include "framework/msgbox.h"
 #include "res/resource.h"
 #include "shell/globals.h"
+#include "shell/hotkey_setting.h"
 #include "shell/lang_text.h"
 
 #include <shellapi.h>
@@ -13,13 +14,15 @@ const wchar_t kHotKeyErrorCaption[] = L"Verbantine error";
 } // namespace
 
 void CSelDlg::RegisterHotKeys() {
-    if (m_wHotKeyVk != 0 && !::RegisterHotKey(m_hWnd, IDHOT_SELDLG, m_wHotKeyMods, m_wHotKeyVk))
+    if (m_wHotKeyVk != 0 && (!IsUsableHotKeyCode(m_wHotKeyVk) ||
+                             !::RegisterHotKey(m_hWnd, IDHOT_SELDLG, m_wHotKeyMods, m_wHotKeyVk)))
         VbMessageBox(m_hWnd,
                      L"Error registering main hotkey combination for Verbantine. Please, select "
                      L"another combination.",
                      kHotKeyErrorCaption, MB_ICONERROR);
     if (m_wQuickHotKeyVk != 0 &&
-        !::RegisterHotKey(m_hWnd, IDHOT_QUICK_PASTE, m_wQuickHotKeyMods, m_wQuickHotKeyVk))
+        (!IsUsableHotKeyCode(m_wQuickHotKeyVk) ||
+         !::RegisterHotKey(m_hWnd, IDHOT_QUICK_PASTE, m_wQuickHotKeyMods, m_wQuickHotKeyVk)))
         VbMessageBox(m_hWnd,
                      L"Error registering hotkey combination for quick pasting latest pasted "
                      L"string. Please, select another combination.",

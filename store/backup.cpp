@@ -7,6 +7,7 @@
 #include "shell/lang_text.h"
 #include "shell/settings_file.h"
 #include "store/database_snapshot.h"
+#include "store/partial_archive.h"
 #include "store/path_tests.h"
 
 #include <ctime>
@@ -69,11 +70,13 @@ bool CSelDlg::Backup(bool showMessage) {
 
     const CString cannotWrite = L"Can't write to Backup Folder: " + folder +
                                 L" \n Please check the path and access permissions.";
-    if (!CanWriteTo(archive)) {
+    RemovePartialArchives(folder);
+    const CString partial = PartialArchivePath(archive);
+    if (!CanWriteTo(partial)) {
         VbMessageBox(nullptr, cannotWrite, nullptr, MB_OK);
         return false;
     }
-    HZIP zip = CreateZip(archive);
+    HZIP zip = CreateZip(partial);
     if (!zip) {
         VbMessageBox(nullptr, cannotWrite, nullptr, MB_OK);
         return false;
@@ -90,6 +93,7 @@ bool CSelDlg::Backup(bool showMessage) {
     }
     whole = ZipAddFile(zip, L"Verbantine.cfg", g_strSettingsFile) == ZR_OK && whole;
     whole = CloseZip(zip) == ZR_OK && whole;
+    whole = CompletePartialArchive(partial, archive) && whole;
 
     if (whole && showMessage) {
         CString text = ExpandLineBreaks(

@@ -170,6 +170,26 @@ TEST_F(StartupTest, HotKeyTakenByAnotherWindowShowsItsMessage) {
     StopDialog();
 }
 
+TEST_F(StartupTest, StoredHotKeyThatNoKeyHasIsAFailedRegistration) {
+    for (const wchar_t* stored : {L"99999", L"-1", L"abc", L"255"}) {
+        SCOPED_TRACE(stored);
+        WriteSettings(CString(L"[Main]\r\nHotKey=") + stored + L"\r\nQLHotKey=" + stored + L"\r\n");
+        m_boxes.clear();
+        StartDialog();
+        ASSERT_EQ(m_boxes.size(), 2u);
+        EXPECT_EQ(m_boxes[0], L"Error registering main hotkey combination for Verbantine. "
+                              L"Please, select another combination.");
+        EXPECT_EQ(m_boxes[1], L"Error registering hotkey combination for quick pasting latest "
+                              L"pasted string. Please, select another combination.");
+        StopDialog();
+    }
+    WriteSettings(L"[Main]\r\nHotKey=0\r\nQLHotKey=\r\n");
+    m_boxes.clear();
+    StartDialog();
+    EXPECT_TRUE(m_boxes.empty()) << "0 and an empty value mean no hot key, without a word";
+    StopDialog();
+}
+
 TEST_F(StartupTest, TeardownWritesStatisticsAndGeometryOnce) {
     WriteSettings(L"[Stat]\r\nRun=5\r\nInsert=10\r\n[Main]\r\nSelDlgX=120\r\n"
                   L"SelDlgY=130\r\nSelDlgWidth=310\r\nSelDlgHeight=420\r\n");
