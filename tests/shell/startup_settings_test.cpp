@@ -190,6 +190,14 @@ TEST_F(StartupTest, StoredHotKeyThatNoKeyHasIsAFailedRegistration) {
     StopDialog();
 }
 
+TEST_F(StartupTest, DatabaseInAMissingFolderGivesOneMessage) {
+    WriteSettings(L"[Main]\r\nDBPath=" + m_root.File(L"no such folder\\Common.db") + L"\r\n");
+    StartDialog();
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_GE(m_boxes[0].Find(L"Error #4 - SQLITE_CANTOPEN"), 0) << m_boxes[0].ToUtf8();
+    StopDialog();
+}
+
 TEST_F(StartupTest, TeardownWritesStatisticsAndGeometryOnce) {
     WriteSettings(L"[Stat]\r\nRun=5\r\nInsert=10\r\n[Main]\r\nSelDlgX=120\r\n"
                   L"SelDlgY=130\r\nSelDlgWidth=310\r\nSelDlgHeight=420\r\n");
