@@ -5,7 +5,7 @@
 // clipboard write of the program.
 #pragma once
 
-#include "engine/clipboard_format_entry.h"
+#include "kits/clipboard_format_entry.h"
 
 // The program's own clipboard-owner window (message-only, created on first use on the UI
 // thread).

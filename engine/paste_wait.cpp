@@ -2,8 +2,6 @@
 
 #include "engine/clipboard.h"
 
-#include <algorithm>
-
 namespace {
 
 bool g_bPasteStopRequested = false;
@@ -14,10 +12,6 @@ bool QuitPosted() {
 }
 
 } // namespace
-
-int SleepSettingInRange(int ms) {
-    return std::clamp(ms, 0, kMaxSleepMs);
-}
 
 void RequestPasteStop() {
     g_bPasteStopRequested = true;

@@ -7,10 +7,6 @@
 
 #include <functional>
 
-// The longest compatibility delay ([Main] "Sleep") that is taken; less than 0 is read as 0.
-constexpr int kMaxSleepMs = 5000;
-int SleepSettingInRange(int ms);
-
 // Set when the program or the session is to end while a paste runs: the paste drops what it
 // has not pasted yet, puts the user's clipboard back and returns. Cleared when a paste starts.
 void RequestPasteStop();

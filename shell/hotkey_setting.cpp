@@ -1,9 +1,6 @@
 #include "shell/hotkey_setting.h"
 
-#include "shell/settings_file.h"
-
 #include <cwchar>
-#include <string>
 
 namespace {
 
@@ -11,8 +8,8 @@ constexpr long kLastKeyCode = 254;
 
 } // namespace
 
-WORD ReadHotKeyCode(const wchar_t* key, int defaultValue) {
-    CString text = ReadSettingText(L"Main", key, std::to_wstring(defaultValue).c_str());
+WORD ReadHotKeyCode(SettingId id) {
+    CString text = ReadSettingText(id);
     text.Trim();
     if (text.IsEmpty())
         return 0;

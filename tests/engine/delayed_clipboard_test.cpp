@@ -146,12 +146,4 @@ TEST_F(DelayedClipboardTest, AnsweringWaitRunsItsTimeOrEndsOnAStop) {
     DestroyWindow(window);
 }
 
-TEST(SleepSettingTest, ReadWithinZeroTo5000) {
-    EXPECT_EQ(SleepSettingInRange(-5), 0);
-    EXPECT_EQ(SleepSettingInRange(0), 0);
-    EXPECT_EQ(SleepSettingInRange(100), 100);
-    EXPECT_EQ(SleepSettingInRange(5000), 5000);
-    EXPECT_EQ(SleepSettingInRange(999999), 5000);
-}
-
 } // namespace

@@ -9,7 +9,7 @@
 #include "engine/macro_evaluators.h"
 #include "engine/paste_sequence.h"
 #include "engine/value_macros.h"
-#include "shell/globals.h"
+#include "settings/globals.h"
 #include "shell/seldlg.h"
 
 #include <algorithm>
