@@ -209,13 +209,8 @@ void CppSQLite3DB::ThrowError(int code) const {
 
 void CppSQLite3DB::Open(const wchar_t* path) {
     int result = sqlite3_open16(path, &m_db);
-    if (result != SQLITE_OK) {
-        // A connection that failed to open is no connection: later calls see it closed.
-        CppSQLite3Exception error(result, ErrorText(m_db));
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        throw error;
-    }
+    if (result != SQLITE_OK)
+        ThrowError(result);
     SetBusyTimeout(m_busyTimeout);
 }
 

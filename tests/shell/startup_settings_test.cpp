@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -191,10 +192,15 @@ TEST_F(StartupTest, StoredHotKeyThatNoKeyHasIsAFailedRegistration) {
 }
 
 TEST_F(StartupTest, DatabaseInAMissingFolderGivesOneMessage) {
-    WriteSettings(L"[Main]\r\nDBPath=" + m_root.File(L"no such folder\\Common.db") + L"\r\n");
+    // Without the automatic backup, whose own failure to add the file is a message of its own.
+    WriteSettings(L"[Main]\r\nMakeAutomaticBackup=0\r\nDBPath=" +
+                  m_root.File(L"no such folder\\Common.db") + L"\r\n");
     StartDialog();
-    ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_GE(m_boxes[0].Find(L"Error #4 - SQLITE_CANTOPEN"), 0) << m_boxes[0].ToUtf8();
+    std::string shown;
+    for (const CString& box : m_boxes)
+        shown += box.ToUtf8() + "\n";
+    ASSERT_EQ(m_boxes.size(), 1u) << shown;
+    EXPECT_GE(m_boxes[0].Find(L"Error #4 - SQLITE_CANTOPEN"), 0) << shown;
     StopDialog();
 }
 

@@ -72,6 +72,7 @@ TEST_F(DictionaryMapTest, DatabaseThatFailedToOpenAddsNoSecondMessage) {
     // The start-up has shown the open's own error; the map takes what the other one has.
     g_dbCommon.Close();
     EXPECT_THROW(g_dbCommon.Open(m_folder.File(L"no such folder\\common.db")), CppSQLite3Exception);
+    g_dbCommon.Close(); // as the tree's rebuild does after showing the open's error
     EXPECT_FALSE(g_dbCommon.IsOpen());
     DictionaryMap map;
     LoadDictionaryMap(map, &m_local);
