@@ -54,15 +54,19 @@ class PasteTimingTest(E2ETestCase):
         for sleep in (0, -5):
             with self.subTest(sleep=sleep):
                 self.start(Sleep=sleep)
-                for n in range(1, 4):
-                    call_up_dialog(self.h)
-                    self.h.key(*PICK_THANK_YOU)
-                    self.h.wait_notepad_text(THANK_YOU * n)
-                    wait_until(lambda: self.h.clip_get() == USER_TEXT, 10,
-                               "the user's clipboard back")
-                    self.focus_notepad()
-                self.h.quit_program(self.program)
-                self.notepad.kill_group()
+                try:
+                    for n in range(1, 4):
+                        call_up_dialog(self.h)
+                        self.h.key(*PICK_THANK_YOU)
+                        self.h.wait_notepad_text(THANK_YOU * n)
+                        wait_until(lambda: self.h.clip_get() == USER_TEXT, 10,
+                                   "the user's clipboard back")
+                        self.focus_notepad()
+                    self.h.quit_program(self.program)
+                finally:
+                    # The next case starts from nothing, whatever became of this one.
+                    self.program.kill_group()
+                    self.notepad.kill_group()
 
     def test_target_that_reads_late_gets_the_string(self):
         # The reader reads 2 s after the key, later than the 1 s the paste waits after it.
