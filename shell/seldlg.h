@@ -113,6 +113,8 @@ public:
     // Showing and hiding (shell).
     void ShowSelDlg();
     void BringToFront();
+    // While the dialog is in front: activates the target window; false when it cannot.
+    bool HandBackToTarget();
     void HideSelDlg();
     void ClearSearch();
     void OnOpenMainWindow();

@@ -314,7 +314,10 @@ class Harness:
     def _hide_wine_tray(self):
         """Wine shows tray icons in windows of its own, which take the focus when they appear
         (the notification area of Windows does not), so the tests run without them, as
-        test.sh sets up. Wine reads the setting when the desktop starts."""
+        test.sh sets up; not in the user's set-up (user_setup.sh). Wine reads the setting when
+        the desktop starts."""
+        if os.environ.get("VB_E2E_USER_SETUP") == "1":
+            return
         key = r"HKEY_CURRENT_USER\Software\Wine\X11 Driver"
         out = self.run_wine(["reg", "query", key, "/v", "ShowSystray"]).stdout
         if re.search(r"ShowSystray\s+REG_SZ\s+N\s*$", out, re.MULTILINE | re.IGNORECASE):
