@@ -13,7 +13,7 @@ bool ActivateTargetWindow(HWND target, HWND self);
 // manager such as openbox does not focus a newly mapped window that has no taskbar button;
 // it does focus a minimized window that is restored. So there the hidden window is first
 // shown minimized, and its restore then brings the keyboard with it. Nothing happens on
-// Windows, for a visible window, or for a window that Wine does not leave to a window manager.
+// Windows or for a visible window.
 void PrepareActivationByWindowManager(HWND hwnd);
 
 // Whether the program runs under Wine (ntdll exports wine_get_version); replaceable for tests.
