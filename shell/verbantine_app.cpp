@@ -43,6 +43,9 @@ BOOL CVerbantineApp::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN) {
         if (pMsg->wParam == VK_F1) {
             OpenHelp();
+            // Help comes up in front of the topmost dialog only once the dialog has gone.
+            if (g_pModalDlg)
+                g_pModalDlg->HideSelDlg();
             return TRUE;
         }
         CWinApp::PreTranslateMessage(pMsg);

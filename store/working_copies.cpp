@@ -6,6 +6,7 @@
 #include "shell/seldlg.h"
 #include "store/cppsqlite3.h"
 #include "store/database_copy.h"
+#include "store/file_names.h"
 #include "store/schema.h"
 
 namespace {
@@ -85,7 +86,7 @@ CString CachePath(const CString& path) {
 
 CString LocalCachePath() {
     CString work = CachePath(g_strLocalDbPath);
-    if (work.CompareNoCase(CachePath(g_strCommonDbPath)) == 0) {
+    if (FileNamesEqual(work, CachePath(g_strCommonDbPath))) {
         const CString folder = CacheFolder();
         work = folder + L"Local " + work.Mid(folder.GetLength());
     }

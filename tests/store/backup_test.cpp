@@ -155,6 +155,20 @@ TEST_F(BackupTest, DatabasesOfTheSameFileNameGetTwoEntries) {
     Expect("Verbantine.cfg", "raw", g_strSettingsFile);
 }
 
+// A file name longer than an entry name's 128 characters is cut, not dropped.
+TEST_F(BackupTest, LongFileNamesAreCutTo128Characters) {
+    g_bUseLocalDB = true;
+    g_strLocalDbPath = m_data + CString(L'n', 140) + L".db";
+    MakeDatabase(g_strLocalDbPath,
+                 {L"INSERT INTO common VALUES(1,0,1,2,'Local','',0,0,0,0,'','')"});
+    ScriptedBoxes boxes;
+    EXPECT_TRUE(m_dlg.Backup(false));
+    EXPECT_THAT(boxes.Texts(), IsEmpty());
+    Expect("Common.db", "db", g_strCommonDbPath);
+    Expect((std::string(128, 'n') + ".db").c_str(), "db", g_strLocalDbPath);
+    Expect("Verbantine.cfg", "raw", g_strSettingsFile);
+}
+
 // A database that cannot be read costs its entry and the success message.
 TEST_F(BackupTest, MissingDatabaseIsReportedAndLeftOut) {
     DeleteFileW(g_strCommonDbPath);
