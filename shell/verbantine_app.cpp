@@ -1,7 +1,8 @@
 #include "shell/verbantine_app.h"
 
+#include "config/config_hooks_install.h"
 #include "kits/newmenu.h"
-#include "shell/lang_text.h"
+#include "settings/lang_text.h"
 #include "shell/seldlg.h"
 
 #include <commctrl.h>
@@ -30,6 +31,7 @@ BOOL CVerbantineApp::InitInstance() {
     InitCommonControlsEx(&icc);
     LoadLibraryW(L"riched20.dll");
 
+    InstallConfigHooks();
     g_pModalDlg = new CSelDlg();
     m_pMainWnd = g_pModalDlg;
     g_pModalDlg->DoModal();

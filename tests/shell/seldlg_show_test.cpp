@@ -14,9 +14,11 @@ protected:
         SelDlgFixture::SetUp();
         m_foreground = GetForegroundWindow();
     }
-    void GiveBackActivation() const {
+    // Else no window would be in front, and the next window made would be activated by any call.
+    void TearDown() override {
         if (IsWindow(m_foreground))
             SetForegroundWindow(m_foreground);
+        SelDlgFixture::TearDown();
     }
 
     HWND m_foreground = nullptr;
@@ -56,7 +58,6 @@ TEST_F(SelDlgHideTest, HidingTheDialogInFrontActivatesTheTargetWithoutMinimizing
     EXPECT_EQ(GetForegroundWindow(), target);
     EXPECT_FALSE(m_dlg->IsWindowVisible());
     EXPECT_FALSE(::IsIconic(m_dlg->GetSafeHwnd()));
-    GiveBackActivation();
     DestroyWindow(target);
     StopDialog();
 }

@@ -1,0 +1,21 @@
+// How the shell calls the windows above it (config/): one std::function per call, empty until
+// the program's entry installs them (InstallConfigHooks in config/config_hooks_install.cpp).
+// The shell checks a member before it calls it; an empty member does nothing.
+#pragma once
+
+#include <functional>
+
+struct ConfigHooks {
+    // ---- Called by the String Selection dialog box.
+    // Opens the configuration window (F4, "Open Main Window", a double click on the tray icon,
+    // hot key 586).
+    std::function<void()> openMainWindow;
+    // Opens the template viewer (its command and F8).
+    std::function<void()> openTemplateViewer;
+    // Closes the windows above the shell before the program ends (the teardown).
+    std::function<void()> closeForShutDown;
+    // ----
+};
+
+// The program's one set of hooks.
+ConfigHooks& GetConfigHooks();
