@@ -62,24 +62,23 @@ class UserSetupTest(E2ETestCase):
     def test_pastes_and_escape_give_the_keys_back_to_notepad(self):
         for round_number in range(1, ROUNDS + 1):
             harness.log("round %d" % round_number)
-            if True:
-                self.call_up_dialog()
-                self.h.key("Down", "Return", "Down", "Down", "Return")
-                self.expect(THANK_YOU)
-                self.wait_hidden()
-                self.type_on(" %d." % round_number)
+            self.call_up_dialog()
+            self.h.key("Down", "Return", "Down", "Down", "Return")
+            self.expect(THANK_YOU)
+            self.wait_hidden()
+            self.type_on(" %d." % round_number)
 
-                self.call_up_dialog()
-                self.h.key("Escape")
-                self.wait_hidden()
-                self.type_on(" ")
+            self.call_up_dialog()
+            self.h.key("Escape")
+            self.wait_hidden()
+            self.type_on(" ")
 
-                self.call_up_dialog()
-                self.h.key("Return", "Down", "Down", "Return")
-                self.expect(PASTE_AGAIN)
-                self.wait_hidden()
-                self.type_on(" ")
-                self.wait_x_focus(self.notepad_xid, "notepad")
+            self.call_up_dialog()
+            self.h.key("Return", "Down", "Down", "Return")
+            self.expect(PASTE_AGAIN)
+            self.wait_hidden()
+            self.type_on(" ")
+            self.wait_x_focus(self.notepad_xid, "notepad")
         wait_until(lambda: self.h.clip_get() == USER_TEXT, 10, "the user's clipboard back")
 
 
