@@ -453,6 +453,27 @@ class Harness:
 
     # ---- vbprobe ----
 
+    def wine_processes(self, *words):
+        """Unix pids of the processes of this Wine prefix whose command line holds every word."""
+        pids = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open("/proc/%s/cmdline" % entry, "rb") as f:
+                    cmdline = f.read().replace(b"\0", b" ").decode("utf-8", errors="replace")
+                with open("/proc/%s/environ" % entry, "rb") as f:
+                    environ = f.read().split(b"\0")
+                with open("/proc/%s/stat" % entry) as f:
+                    state = f.read().rpartition(")")[2].split()[0]
+            except OSError:
+                continue
+            if state == "Z" or ("WINEPREFIX=" + self.prefix).encode() not in environ:
+                continue
+            if all(w.lower() in cmdline.lower() for w in words):
+                pids.append(int(entry))
+        return pids
+
     def probe_run(self, *args, timeout=60):
         """Runs vbprobe with the arguments; returns (exit code, stdout as text)."""
         result = subprocess.run(["wine", self.probe] + [str(a) for a in args],
