@@ -1,10 +1,11 @@
 #include "config/config_hooks_install.h"
 
+#include "config/about/about_dlg.h"
 #include "shell/config_hooks.h"
 
 void InstallConfigHooks() {
     ConfigHooks& hooks = GetConfigHooks();
-    // ---- Windows of the configuration layer: none yet; each helper adds its members here.
-    (void)hooks;
+    // ---- The about box.
+    hooks.about = [](CWnd* parent) { ShowAboutBox(parent); };
     // ----
 }

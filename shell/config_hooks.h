@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class CWnd;
+
 struct ConfigHooks {
     // ---- Called by the String Selection dialog box.
     // Opens the configuration window (F4, "Open Main Window", a double click on the tray icon,
@@ -14,6 +16,10 @@ struct ConfigHooks {
     std::function<void()> openTemplateViewer;
     // Closes the windows above the shell before the program ends (the teardown).
     std::function<void()> closeForShutDown;
+    // ----
+    // ---- The about box.
+    // Shows the modal about box over parent (null: no owner).
+    std::function<void(CWnd* parent)> about;
     // ----
 };
 

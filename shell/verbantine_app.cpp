@@ -3,6 +3,7 @@
 #include "config/config_hooks_install.h"
 #include "kits/newmenu.h"
 #include "settings/lang_text.h"
+#include "shell/help_key.h"
 #include "shell/seldlg.h"
 
 #include <commctrl.h>
@@ -43,13 +44,8 @@ BOOL CVerbantineApp::InitInstance() {
 
 BOOL CVerbantineApp::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN) {
-        if (pMsg->wParam == VK_F1) {
-            OpenHelp();
-            // Help comes up in front of the topmost dialog only once the dialog has gone.
-            if (g_pModalDlg)
-                g_pModalDlg->HideSelDlg();
+        if (HandleHelpKey(*pMsg, g_pModalDlg))
             return TRUE;
-        }
         CWinApp::PreTranslateMessage(pMsg);
         return TRUE;
     }
