@@ -1,7 +1,11 @@
 // Handing the keyboard between the String Selection dialog box and the user's program.
 #include "shell/window_activation.h"
 
+#include "engine/clipboard.h"
+
 namespace {
+
+constexpr DWORD kWindowManagerGraceMs = 150;
 
 bool DetectWine() {
     HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
@@ -35,4 +39,11 @@ void PrepareActivationByWindowManager(HWND hwnd) {
     if (!RunsUnderWine() || ::IsWindowVisible(hwnd))
         return;
     ::ShowWindow(hwnd, SW_SHOWMINNOACTIVE);
+    // The window manager takes the minimized window in its own time; restored before it has,
+    // the window is only mapped anew and gets no keyboard.
+    const DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < kWindowManagerGraceMs) {
+        PumpMessagesExceptInput();
+        ::Sleep(10);
+    }
 }
