@@ -7,7 +7,10 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$root/tools/build.sh" i686
 "$root/tools/wine-prefix.sh"
 source "$root/tools/wine-env.sh"
+# Wine's defaults, not the test bench's (test.sh): the tray icon in Wine's tray window, and the
+# windows managed by the window manager.
 wine reg delete 'HKCU\Software\Wine\X11 Driver' /v ShowSystray /f >/dev/null 2>&1 || true
+wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f >/dev/null 2>&1 || true
 wineserver -w
 source "$root/tools/display.sh"
 if [ -z "${DISPLAY:-}" ]; then

@@ -152,12 +152,12 @@ void CSelDlg::SetupControls() {
 
     m_toolbar.SetWindowText(L"");
     m_toolbar.AddButton(LoadSmallIcon(IDI_CLOSE), nullptr, ID_SELDLG_CLOSE,
-                        GetLangText(L"main", L"50", L"Close Window", 255) + L"\t(Esc)");
+                        GetLangText(L"main", L"50", L"Close Window", 256) + L"\t(Esc)");
     m_toolbar.AddButton(LoadSmallIcon(IDI_COPY), LoadSmallIcon(IDI_COPY_DISABLED), ID_SELDLG_COPY,
-                        GetLangText(L"main", L"51", L"Copy to Clipboard", 255) + L"\t(Ctrl+C)");
+                        GetLangText(L"main", L"51", L"Copy to Clipboard", 256) + L"\t(Ctrl+C)");
     m_toolbar.AddButton(LoadSmallIcon(IDI_PASTE), LoadSmallIcon(IDI_PASTE_DISABLED),
                         ID_SELDLG_PASTE,
-                        GetLangText(L"main", L"52", L"Paste String", 255) + L"\t(Enter)");
+                        GetLangText(L"main", L"52", L"Paste String", 256) + L"\t(Enter)");
     m_toolbar.SetButtonSize(22, 20);
     m_toolbar.SetBkColor(GetSysColor(COLOR_BTNFACE));
 
@@ -169,7 +169,7 @@ void CSelDlg::SetupControls() {
     m_searchToolbar.SetButtonSize(22, 20);
     m_searchToolbar.SetBkColor(GetSysColor(COLOR_BTNFACE));
 
-    m_checkHideWindowAfter.SetWindowText(GetLangText(L"main", L"53", L"And Close", 255));
+    m_checkHideWindowAfter.SetWindowText(GetLangText(L"main", L"53", L"And Close", 256));
 }
 
 void CSelDlg::LayoutControls() {

@@ -138,6 +138,8 @@ public:
     // Showing and hiding (seldlg_show.cpp).
     void ShowSelDlg();
     void BringToFront();
+    // While the dialog is in front: activates the target window; false when it cannot.
+    bool HandBackToTarget();
     void HideSelDlg();
     void ClearSearch();
     void OnOpenMainWindow();

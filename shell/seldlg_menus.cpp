@@ -13,6 +13,14 @@
 
 namespace {
 
+// A tree item's name as the text of a menu entry: a single "&" would mark the next letter as
+// the entry's mnemonic and not be shown.
+CString MenuItemText(const CString& name) {
+    CString text(name);
+    text.Replace(L"&", L"&&");
+    return text;
+}
+
 // Marks a modal window of the dialog's own as open for its lifetime, however it ends: while it
 // is set the dialog neither hides on focus loss nor answers hot keys.
 class ModalChildScope {
@@ -84,23 +92,23 @@ void CSelDlg::BuildContextMenu() {
     }
 
     m_contextMenu.SetMenuText(ID_CONTEXT_PASTE,
-                              GetLangText(L"Menu", L"55", L"&Paste", 255) + L"\tEnter",
+                              GetLangText(L"Menu", L"55", L"&Paste", 256) + L"\tEnter",
                               m_menuImageList, kMenuImagePaste);
     m_contextMenu.SetMenuText(ID_CONTEXT_COPY,
-                              GetLangText(L"Menu", L"56", L"&Copy", 255) + L"\tCtrl+C",
+                              GetLangText(L"Menu", L"56", L"&Copy", 256) + L"\tCtrl+C",
                               m_menuImageList, kMenuImageCopy);
     m_contextMenu.SetMenuText(ID_PASTE_AS_PLAIN_TEXT,
-                              GetLangText(L"Menu", L"57", L"Paste &as plain text", 255));
+                              GetLangText(L"Menu", L"57", L"Paste &as plain text", 256));
     m_contextMenu.SetMenuText(ID_COPY_AS_PLAIN_TEXT,
-                              GetLangText(L"Menu", L"58", L"Copy a&s plain text", 255));
+                              GetLangText(L"Menu", L"58", L"Copy a&s plain text", 256));
     m_contextMenu.SetMenuText(ID_OPEN_TEMPLATE_VIEWER,
-                              GetLangText(L"Menu", L"59", L"Open in &template viewer", 255) +
+                              GetLangText(L"Menu", L"59", L"Open in &template viewer", 256) +
                                   L"\tF8");
     m_contextMenu.SetMenuText(ID_SWITCH_LABEL_MODE,
-                              GetLangText(L"Menu", L"60", L"Switch &hot key label mode", 255) +
+                              GetLangText(L"Menu", L"60", L"Switch &hot key label mode", 256) +
                                   L"\tF3");
     m_contextMenu.SetMenuText(ID_OPEN_MAIN_WINDOW,
-                              GetLangText(L"Main", L"55", L"Open main window", 255) + L"\tF4",
+                              GetLangText(L"Main", L"55", L"Open Main Window", 256) + L"\tF4",
                               m_imageList, kImageProgram);
     HMENU popup = ::GetSubMenu(m_contextMenu, 0);
     ::SetMenuDefaultItem(popup, ID_CONTEXT_PASTE, FALSE);
@@ -215,7 +223,7 @@ void CSelDlg::BuildTrayMenu(HTREEITEM first, CNewMenu* menu) {
     for (HTREEITEM item = first; item; item = m_tree.GetNextSiblingItem(item)) {
         if (item == m_hHistoryFolder)
             continue;
-        const CString text = m_tree.GetItemText(item);
+        const CString text = MenuItemText(m_tree.GetItemText(item));
         const int image = TrayImageForItemType(m_tree.GetItemType(item));
         if (HTREEITEM child = m_tree.GetChildItem(item)) {
             auto sub = std::make_unique<CNewMenu>();
@@ -242,19 +250,19 @@ void CSelDlg::BuildTrayMenu(HTREEITEM first, CNewMenu* menu) {
     HIMAGELIST images = m_imageList;
     m_trayMenu.AppendMenu(MF_SEPARATOR, 0, nullptr, images, -1);
     m_trayMenu.AppendMenu(MF_STRING, ID_OPEN_MAIN_WINDOW,
-                          GetLangText(L"Main", L"55", L"Open Main Window", 127), images,
+                          GetLangText(L"Main", L"55", L"Open Main Window", 128), images,
                           kImageProgram);
     m_trayMenu.AppendMenu(MF_STRING, ID_SHOW_SELDLG,
-                          GetLangText(L"Main", L"56", L"Open String Selection Dialog Box", 127),
+                          GetLangText(L"Main", L"56", L"Open String Selection Dialog Box", 128),
                           images, -1);
     m_trayMenu.AppendMenu(MF_STRING, ID_TOGGLE_CLIP_HISTORY,
-                          GetLangText(L"Options", L"19", L"&Enable Clipboard History", 255), images,
+                          GetLangText(L"Options", L"19", L"&Enable Clipboard History", 256), images,
                           -1);
     if (!g_bUseVistaClipboardAPI)
         m_trayMenu.AppendMenu(MF_STRING, ID_RECONNECT_CLIPBOARD,
-                              GetLangText(L"Main", L"57", L"Reconnect to Clipboard", 127), images,
+                              GetLangText(L"Main", L"57", L"Reconnect to Clipboard", 128), images,
                               -1);
-    m_trayMenu.AppendMenu(MF_STRING, ID_TRAY_EXIT, GetLangText(L"Menu", L"06", L"Exit", 255),
+    m_trayMenu.AppendMenu(MF_STRING, ID_TRAY_EXIT, GetLangText(L"Menu", L"06", L"Exit", 256),
                           images, kImageExit);
     ::SetMenuDefaultItem(m_trayMenu, ID_OPEN_MAIN_WINDOW, FALSE);
 }
@@ -274,15 +282,15 @@ void CSelDlg::BuildClipHistoryMenu() {
         m_pTrayHistoryMenu = std::make_unique<CNewMenu>();
     }
     m_pTrayHistoryMenu->CreatePopupMenu();
-    m_trayMenu.InsertMenu(g_bClipHistoryOnTop ? 0 : static_cast<UINT>(m_nTrayTopCount),
-                          MF_BYPOSITION | MF_POPUP,
-                          reinterpret_cast<UINT_PTR>(m_pTrayHistoryMenu->GetSafeHmenu()),
-                          m_tree.GetItemText(m_hHistoryFolder), m_imageList, kImageHistoryFolder);
+    m_trayMenu.InsertMenu(
+        g_bClipHistoryOnTop ? 0 : static_cast<UINT>(m_nTrayTopCount), MF_BYPOSITION | MF_POPUP,
+        reinterpret_cast<UINT_PTR>(m_pTrayHistoryMenu->GetSafeHmenu()),
+        MenuItemText(m_tree.GetItemText(m_hHistoryFolder)), m_imageList, kImageHistoryFolder);
     for (HTREEITEM entry = firstEntry; entry; entry = m_tree.GetNextSiblingItem(entry)) {
         const UINT id =
             ++m_nLastTrayCmd <= ID_TRAY_LAST_STRING ? static_cast<UINT>(m_nLastTrayCmd) : 0;
-        m_pTrayHistoryMenu->AppendMenu(MF_STRING, id, m_tree.GetItemText(entry), m_imageList,
-                                       kImageTextString);
+        m_pTrayHistoryMenu->AppendMenu(MF_STRING, id, MenuItemText(m_tree.GetItemText(entry)),
+                                       m_imageList, kImageTextString);
         if (id != 0)
             m_pTrayHistoryMenu->SetItemData(id, reinterpret_cast<DWORD_PTR>(entry));
     }

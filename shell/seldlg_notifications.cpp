@@ -89,7 +89,10 @@ void CSelDlg::OnTimer(UINT_PTR nIDEvent) {
         ReconnectClipboard();
     } else if (nIDEvent == IDT_TRAY_CLICK) {
         KillTimer(IDT_TRAY_CLICK);
-        ShowSelDlg();
+        // A click that fires while a paste runs or a modal child is open is dropped, as hot
+        // keys are then.
+        if (!m_bBusy && !m_bModalChildOpen)
+            ShowSelDlg();
     }
     CNewDialog::OnTimer(nIDEvent);
 }

@@ -240,6 +240,7 @@ void CSelDlg::PrepareClipMacro(const CString& text) {
 
 void CSelDlg::ReturnFocusToTarget() {
     if (!g_bUseOldFocusBehaviour) {
+        HandBackToTarget();
         ShowWindow(SW_HIDE);
         return;
     }

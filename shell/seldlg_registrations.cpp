@@ -76,7 +76,7 @@ void CSelDlg::FillTrayIconData(NOTIFYICONDATAW& data) {
         data.hIcon = m_hSmallIcon;
     }
     const CString tip =
-        GetLangText(L"Main", L"60", L"Verbantine is a powerful copy and paste tool!", 255);
+        GetLangText(L"Main", L"60", L"Verbantine is a powerful copy and paste tool!", 256);
     wcsncpy(data.szTip, tip.Left(static_cast<int>(std::size(data.szTip)) - 1),
             std::size(data.szTip) - 1);
 }

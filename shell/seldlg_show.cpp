@@ -4,6 +4,7 @@
 #include "engine/clipboard.h"
 #include "settings/globals.h"
 #include "shell/config_hooks.h"
+#include "shell/window_activation.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ void CSelDlg::ShowSelDlg() {
         BuildTree();
     m_bMayShow = true;
 
+    PrepareActivationByWindowManager(m_hWnd);
     WINDOWPLACEMENT placement = {};
     placement.length = sizeof(placement);
     GetWindowPlacement(&placement);
@@ -87,8 +89,21 @@ void CSelDlg::BringToFront() {
     }
 }
 
+bool CSelDlg::HandBackToTarget() {
+    if (::GetForegroundWindow() != m_hWnd)
+        return false;
+    // Losing the activation here must not hide the dialog a second time.
+    const bool hideOnFocusLost = g_bHideOnFocusLost;
+    g_bHideOnFocusLost = false;
+    const bool handedBack = ActivateTargetWindow(m_hTargetWnd, m_hWnd);
+    g_bHideOnFocusLost = hideOnFocusLost;
+    return handedBack;
+}
+
 void CSelDlg::HideSelDlg() {
     const bool wasShown = IsWindowVisible() || ::GetForegroundWindow() == m_hWnd;
+    // The window the user came from gets the activation back by name, before the dialog goes.
+    const bool handedBack = HandBackToTarget();
     ShowWindow(SW_HIDE);
     if (!m_bInPaste) {
         if (m_bSearchMode)
@@ -101,10 +116,11 @@ void CSelDlg::HideSelDlg() {
         m_tree.CollapseOrExpandAll(true, nullptr);
         RefreshLabels();
     }
-    // Minimizing first makes Windows pass the activation to the window that had it before.
-    // A dialog that was neither shown nor active (a quick paste, a second hide after a paste)
-    // is not minimized: that would show it for a moment.
-    if (wasShown) {
+    // Minimizing first makes Windows pass the activation to the window that had it before,
+    // when it could not be handed back by name. A dialog that was neither shown nor active (a
+    // quick paste, a second hide after a paste) is not minimized: that would show it for a
+    // moment.
+    if (wasShown && !handedBack) {
         ShowWindow(SW_MINIMIZE);
         ShowWindow(SW_HIDE);
     }

@@ -13,7 +13,7 @@
 void CSelDlg::OnExit() {
     if (g_bConfirmationAtExit) {
         const CString question =
-            GetLangText(L"Service", L"21", L"Do you want to close Verbantine?", 255);
+            GetLangText(L"Service", L"21", L"Do you want to close Verbantine?", 256);
         if (VbMessageBox(m_hWnd, question, nullptr, MB_YESNO | MB_ICONWARNING) == IDNO)
             return;
     }
@@ -60,7 +60,8 @@ void CSelDlg::TearDown() {
             closeWizard();
     }
 
-    FreeMenus();
+    // Only the tray menus: after a log-off that did not happen, the context menu still serves.
+    FreeTrayMenus();
     if (m_hToolTip)
         ::SendMessageW(m_hToolTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&m_toolInfo));
     UpdateData(TRUE);

@@ -6,9 +6,11 @@
 #include "settings/lang_text.h"
 #include "settings/settings_table.h"
 #include "store/database_snapshot.h"
+#include "store/file_names.h"
 #include "store/partial_archive.h"
 #include "store/path_tests.h"
 
+#include <algorithm>
 #include <ctime>
 #include <shlobj.h>
 
@@ -29,12 +31,16 @@ CString ArchiveName() {
     return name;
 }
 
-// The file name and extension of a path.
+// The file name and extension of a path, each cut to 128 characters.
 CString EntryName(const CString& path) {
-    wchar_t name[128] = {};
-    wchar_t ext[128] = {};
-    _wsplitpath_s(path, nullptr, 0, nullptr, 0, name, 128, ext, 128);
-    return CString(name) + ext;
+    int start = std::max(path.ReverseFind(L'\\'), path.ReverseFind(L'/')) + 1;
+    if (start == 0 && path.GetLength() > 1 && path[1] == L':')
+        start = 2;
+    const CString file = path.Mid(start);
+    const int dot = file.ReverseFind(L'.');
+    if (dot < 0)
+        return file.Left(128);
+    return file.Left(dot).Left(128) + file.Mid(dot).Left(128);
 }
 
 void ShowZipError(ZRESULT code) {
@@ -85,7 +91,7 @@ bool WriteBackupArchive(HWND owner, bool showMessage) {
     if (g_bUseLocalDB) {
         // Two databases of the same file name must not become two entries of one name.
         CString localEntry = EntryName(g_strLocalDbPath);
-        if (localEntry.CompareNoCase(commonEntry) == 0)
+        if (FileNamesEqual(localEntry, commonEntry))
             localEntry = L"Local " + localEntry;
         whole = AddDatabase(zip, folder, g_strLocalDbPath, localEntry) && whole;
     }

@@ -2,6 +2,7 @@
 
 #include "framework/msgbox.h"
 #include "store/cppsqlite3.h"
+#include "store/file_names.h"
 #include "store/schema.h"
 
 #include <sqlite3.h>
@@ -124,7 +125,7 @@ void SetAside(CppSQLite3DB& to, const wchar_t* table) {
 bool IsSameFile(const wchar_t* a, const wchar_t* b) {
     if (!a || !b || !*a || !*b)
         return false;
-    if (FullPath(a).CompareNoCase(FullPath(b)) == 0)
+    if (FileNamesEqual(FullPath(a), FullPath(b)))
         return true;
     BY_HANDLE_FILE_INFORMATION ia = {}, ib = {};
     if (!FileIdentity(a, ia) || !FileIdentity(b, ib))

@@ -6,6 +6,7 @@
 #include "store/selection_host.h"
 #include "store/cppsqlite3.h"
 #include "store/database_copy.h"
+#include "store/file_names.h"
 #include "store/schema.h"
 
 namespace {
@@ -80,7 +81,7 @@ CString CachePath(const CString& path) {
 
 CString LocalCachePath() {
     CString work = CachePath(g_strLocalDbPath);
-    if (work.CompareNoCase(CachePath(g_strCommonDbPath)) == 0) {
+    if (FileNamesEqual(work, CachePath(g_strCommonDbPath))) {
         const CString folder = CacheFolder();
         work = folder + L"Local " + work.Mid(folder.GetLength());
     }

@@ -21,7 +21,8 @@ vb_start_display() {
   done
   openbox >/dev/null 2>&1 &
   VB_WM_PID=$!
-  for _ in $(seq 1 100); do
+  # On a busy machine openbox can take well over ten seconds to come up.
+  for _ in $(seq 1 600); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
   done

@@ -314,7 +314,10 @@ class Harness:
     def _hide_wine_tray(self):
         """Wine shows tray icons in windows of its own, which take the focus when they appear
         (the notification area of Windows does not), so the tests run without them, as
-        test.sh sets up. Wine reads the setting when the desktop starts."""
+        test.sh sets up; not in the user's set-up (user_setup.sh). Wine reads the setting when
+        the desktop starts."""
+        if os.environ.get("VB_E2E_USER_SETUP") == "1":
+            return
         key = r"HKEY_CURRENT_USER\Software\Wine\X11 Driver"
         out = self.run_wine(["reg", "query", key, "/v", "ShowSystray"]).stdout
         if re.search(r"ShowSystray\s+REG_SZ\s+N\s*$", out, re.MULTILINE | re.IGNORECASE):
@@ -449,6 +452,27 @@ class Harness:
         self.processes = []
 
     # ---- vbprobe ----
+
+    def wine_processes(self, *words):
+        """Unix pids of the processes of this Wine prefix whose command line holds every word."""
+        pids = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open("/proc/%s/cmdline" % entry, "rb") as f:
+                    cmdline = f.read().replace(b"\0", b" ").decode("utf-8", errors="replace")
+                with open("/proc/%s/environ" % entry, "rb") as f:
+                    environ = f.read().split(b"\0")
+                with open("/proc/%s/stat" % entry) as f:
+                    state = f.read().rpartition(")")[2].split()[0]
+            except OSError:
+                continue
+            if state == "Z" or ("WINEPREFIX=" + self.prefix).encode() not in environ:
+                continue
+            if all(w.lower() in cmdline.lower() for w in words):
+                pids.append(int(entry))
+        return pids
 
     def probe_run(self, *args, timeout=60):
         """Runs vbprobe with the arguments; returns (exit code, stdout as text)."""

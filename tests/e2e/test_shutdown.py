@@ -1,8 +1,6 @@
 """The end of the program: Exit with its question, WM_QUIT_PROGRAM, and the end of the Windows
 session; each writes the run's statistics and the dialog's geometry to the settings file once."""
 
-import os
-
 import harness
 from dialog_case import PASTE_AGAIN, THANK_YOU, dialog_x_geometry, open_tray_menu
 from harness import E2ETestCase, PROGRAM_TITLE, WM_COMMAND, WM_QUIT_PROGRAM, wait_until
@@ -49,28 +47,6 @@ def settings_key_spelling(path):
             key = line.partition("=")[0].strip()
             current.setdefault(key.lower(), key)
     return spelling
-
-
-def wine_processes(prefix, *words):
-    """Unix pids of the processes of this Wine prefix whose command line holds every word."""
-    pids = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open("/proc/%s/cmdline" % entry, "rb") as f:
-                cmdline = f.read().replace(b"\0", b" ").decode("utf-8", errors="replace")
-            with open("/proc/%s/environ" % entry, "rb") as f:
-                environ = f.read().split(b"\0")
-            with open("/proc/%s/stat" % entry) as f:
-                state = f.read().rpartition(")")[2].split()[0]
-        except OSError:
-            continue
-        if state == "Z" or ("WINEPREFIX=" + prefix).encode() not in environ:
-            continue
-        if all(w.lower() in cmdline.lower() for w in words):
-            pids.append(int(entry))
-    return pids
 
 
 class ShutdownTest(E2ETestCase):
@@ -240,8 +216,8 @@ class ShutdownTest(E2ETestCase):
         # Notepad, which holds unsaved text, would ask whether to save it and hold the end of
         # the session up; it is ended first.
         self.notepad.kill_group()
-        keepers = wine_processes(self.h.prefix, "vbprobe.exe", "hold")
-        desktops = wine_processes(self.h.prefix, "explorer.exe", "/desktop")
+        keepers = self.h.wine_processes("vbprobe.exe", "hold")
+        desktops = self.h.wine_processes("explorer.exe", "/desktop")
 
         # wineboot sends WM_QUERYENDSESSION and WM_ENDSESSION to every top-level window, then
         # ends the processes that are still there.
@@ -254,8 +230,8 @@ class ShutdownTest(E2ETestCase):
         # server up (test.sh's or the harness's keeper) and Wine's desktop; a new notepad and
         # the clipboard work.
         self.assertTrue(keepers, "no vbprobe keeper runs in this prefix")
-        self.assertEqual(wine_processes(self.h.prefix, "vbprobe.exe", "hold"), keepers)
-        self.assertEqual(wine_processes(self.h.prefix, "explorer.exe", "/desktop"), desktops)
+        self.assertEqual(self.h.wine_processes("vbprobe.exe", "hold"), keepers)
+        self.assertEqual(self.h.wine_processes("explorer.exe", "/desktop"), desktops)
         self.notepad = self.h.start_notepad()
         self.h.clip_set("after the end of the session")
         self.assertEqual(self.h.clip_get(), "after the end of the session")

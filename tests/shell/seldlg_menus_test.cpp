@@ -3,6 +3,7 @@
 #include "seldlg_fixture.h"
 #include "settings/globals.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -99,12 +100,12 @@ protected:
     Lines Describe(HMENU menu, bool menuImagesFirst = false, const CString& prefix = CString()) {
         Lines lines;
         for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
-            wchar_t text[256] = {};
+            wchar_t text[300] = {};
             MENUITEMINFOW info = {};
             info.cbSize = sizeof(info);
             info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE | MIIM_DATA | MIIM_STRING;
             info.dwTypeData = text;
-            info.cch = 255;
+            info.cch = 300;
             GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
             if (info.fType & MFT_SEPARATOR) {
                 lines.push_back(L"-");
@@ -292,8 +293,54 @@ TEST_F(SelDlgMenusTest, ContextMenuCarriesTextsHintsAndIcons) {
         (Lines{L"&Paste\tEnter 32854 [m1]", L"&Copy\tCtrl+C 32855 [m0]", L"-",
                L"Paste &as plain text 32853 [none]", L"Copy a&s plain text 32856 [none]", L"-",
                L"Open in &template viewer\tF8 32857 [none]",
-               L"Switch &hot key label mode\tF3 32858 [none]", L"Open main window\tF4 119 [1]"}));
+               L"Switch &hot key label mode\tF3 32858 [none]", L"Open Main Window\tF4 119 [1]"}));
     EXPECT_EQ(GetMenuDefaultItem(popup, FALSE, 0), ID_CONTEXT_PASTE);
+    StopDialog();
+}
+
+TEST_F(SelDlgMenusTest, AmpersandsInNamesAreShownNotTakenForMnemonics) {
+    Start();
+    PutCommonRows(CommonDb(), {L"106,0,5,2,'A & B','x'"});
+    ClipboardEntryList none;
+    tree().AddHistoryItem(L"Q&A", none);
+    m_dlg->BuildTree();
+    m_dlg->BuildTrayMenu(nullptr, nullptr);
+    m_dlg->BuildClipHistoryMenu();
+    const Lines lines = TrayMenu();
+    auto has = [&lines](const wchar_t* start) {
+        for (const CString& line : lines)
+            if (line.Find(start) >= 0)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has(L"A && B 70")) << testing::PrintToString(lines);
+    EXPECT_TRUE(has(L"/Q&&A 70")) << testing::PrintToString(lines);
+    StopDialog();
+}
+
+// Texts of the length that the call's buffer holds (255 and 127 characters) come whole.
+TEST_F(SelDlgMenusTest, LanguageTextsOfTheFullLengthAreWhole) {
+    Start();
+    const CString exit(L'x', 255);
+    const CString open(L'o', 127);
+    g_strLanguageFile = m_root.File(L"Program\\Full.lng");
+    WritePrivateProfileStringW(L"Menu", L"06", exit, g_strLanguageFile);
+    WritePrivateProfileStringW(L"Main", L"55", open, g_strLanguageFile);
+    m_dlg->BuildTrayMenu(nullptr, nullptr);
+    const Lines lines = TrayMenu();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), exit + L" 32792 [0]"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), open + L" 119 [1]"), lines.end());
+    StopDialog();
+}
+
+// After a log-off that did not happen the program runs on: its tree still has its menu.
+TEST_F(SelDlgMenusTest, RefusedLogOffKeepsTheContextMenu) {
+    Start();
+    m_dlg->SendMessage(WM_QUERYENDSESSION, 0, 0);
+    HMENU popup = GetSubMenu(m_dlg->m_contextMenu, 0);
+    ASSERT_TRUE(popup && IsMenu(popup));
+    EXPECT_EQ(GetMenuItemCount(popup), 9);
+    EXPECT_TRUE(m_dlg->m_bTrayMenuStale) << "the tray menus go and are built at the next display";
     StopDialog();
 }
 

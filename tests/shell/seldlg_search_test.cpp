@@ -445,6 +445,12 @@ TEST_F(SelDlgCaptionTest, OffAtStartUpHidesTheBottomRowAndTheTreeFillsTheDialog)
 TEST_F(SelDlgCaptionTest, ApplyingToTheHiddenDialogNeverShowsIt) {
     Start();
     ExpectCaption(true, "start-up");
+    // A window of the test's own in front: with none in front at all (another test's window
+    // just gone), the system activates the next window made, the hidden dialog included.
+    HWND other = CreateWindowExW(0, L"STATIC", L"in front", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30,
+                                 nullptr, nullptr, nullptr, nullptr);
+    SetForegroundWindow(other);
+    ASSERT_EQ(::GetForegroundWindow(), other);
     // As after the dialog was shown once and hidden again.
     m_dlg->m_bMayShow = true;
     Key(VK_F12);
@@ -456,7 +462,8 @@ TEST_F(SelDlgCaptionTest, ApplyingToTheHiddenDialogNeverShowsIt) {
     WriteSettingInt(L"Main", L"ShowCaption", 0);
     m_dlg->ApplyCaptionStyle();
     ExpectCaption(false, "applied from the settings");
-    EXPECT_NE(::GetForegroundWindow(), m_dlg->GetSafeHwnd());
+    EXPECT_EQ(::GetForegroundWindow(), other);
+    DestroyWindow(other);
     StopDialog();
 }
 

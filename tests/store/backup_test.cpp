@@ -51,7 +51,10 @@ class BackupTest : public testing::Test {
 protected:
     void SetUp() override {
         const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        m_root = FolderForLaterCheck(L"VB_BACKUP_CHECK_DIR", CString::FromUtf8(info->name()));
+        // One folder per case: a parameterised test's "Name/0" without the slash.
+        CString name = CString::FromUtf8(info->name());
+        name.Replace(L'/', L'_');
+        m_root = FolderForLaterCheck(L"VB_BACKUP_CHECK_DIR", name);
         m_data = m_root->Folder(L"data");
         m_backup = m_root->Path() + L"backup\\";
         g_strLanguageFile = m_root->File(L"missing.lng");
@@ -152,10 +155,21 @@ TEST_F(BackupTest, LocalDatabaseOnGivesThreeEntriesAndAnOpenWriteIsLeftOut) {
     Expect("Verbantine.cfg", "raw", g_strSettingsFile);
 }
 
-TEST_F(BackupTest, DatabasesOfTheSameFileNameGetTwoEntries) {
+// A common and a local database whose file names are one name to the file system.
+struct SameNameCase {
+    const wchar_t* common;
+    const wchar_t* local;
+    const char* commonEntry;
+    const char* localEntry;
+};
+
+class BackupSameNameTest : public BackupTest, public testing::WithParamInterface<SameNameCase> {};
+
+TEST_P(BackupSameNameTest, DatabasesOfTheSameFileNameGetTwoEntries) {
+    const SameNameCase& c = GetParam();
     g_bUseLocalDB = true;
-    g_strCommonDbPath = m_root->Folder(L"data\\a") + L"Team.db";
-    g_strLocalDbPath = m_root->Folder(L"data\\b") + L"team.db";
+    g_strCommonDbPath = m_root->Folder(L"data\\a") + c.common;
+    g_strLocalDbPath = m_root->Folder(L"data\\b") + c.local;
     MakeDatabase(g_strCommonDbPath,
                  {L"INSERT INTO common VALUES(1,0,1,2,'Common','',0,0,0,0,'','')"});
     MakeDatabase(g_strLocalDbPath,
@@ -163,8 +177,31 @@ TEST_F(BackupTest, DatabasesOfTheSameFileNameGetTwoEntries) {
     ScriptedBoxes boxes;
     EXPECT_TRUE(m_dlg.Backup(false));
     EXPECT_THAT(boxes.Texts(), IsEmpty());
-    Expect("Team.db", "db", g_strCommonDbPath);
-    Expect("Local team.db", "db", g_strLocalDbPath);
+    Expect(c.commonEntry, "db", g_strCommonDbPath);
+    Expect(c.localEntry, "db", g_strLocalDbPath);
+    Expect("Verbantine.cfg", "raw", g_strSettingsFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, BackupSameNameTest,
+    testing::Values(SameNameCase{L"Team.db", L"team.db", "Team.db", "Local team.db"},
+                    // Letters beyond A to Z fold too.
+                    SameNameCase{L"\u00C4pfel.db", L"\u00E4pfel.db", "\xC3\x84pfel.db",
+                                 "Local \xC3\xA4pfel.db"},
+                    // A letter and its accented form are two names.
+                    SameNameCase{L"Apfel.db", L"\u00E4pfel.db", "Apfel.db", "\xC3\xA4pfel.db"}));
+
+// A file name longer than an entry name's 128 characters is cut, not dropped.
+TEST_F(BackupTest, LongFileNamesAreCutTo128Characters) {
+    g_bUseLocalDB = true;
+    g_strLocalDbPath = m_data + CString(L'n', 140) + L".db";
+    MakeDatabase(g_strLocalDbPath,
+                 {L"INSERT INTO common VALUES(1,0,1,2,'Local','',0,0,0,0,'','')"});
+    ScriptedBoxes boxes;
+    EXPECT_TRUE(m_dlg.Backup(false));
+    EXPECT_THAT(boxes.Texts(), IsEmpty());
+    Expect("Common.db", "db", g_strCommonDbPath);
+    Expect((std::string(128, 'n') + ".db").c_str(), "db", g_strLocalDbPath);
     Expect("Verbantine.cfg", "raw", g_strSettingsFile);
 }
 

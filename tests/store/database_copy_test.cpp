@@ -1,4 +1,5 @@
 #include "store/database_copy.h"
+#include "store/file_names.h"
 
 #include "copy_fixture.h"
 #include "store/cppsqlite3.h"
@@ -283,6 +284,16 @@ TEST(SameFileTest, TellsDifferentFilesApart) {
     EXPECT_FALSE(IsSameFile(folder.File(L"a.db"), folder.File(L"missing.db")));
     EXPECT_FALSE(IsSameFile(folder.File(L"sub\\a.db"), folder.File(L"a.db")));
     EXPECT_TRUE(IsSameFile(folder.File(L"missing.db"), folder.File(L"MISSING.db")));
+    EXPECT_TRUE(IsSameFile(folder.File(L"\u00C4pfel.db"), folder.File(L"\u00E4pfel.db")));
+}
+
+TEST(FileNamesTest, CompareWithoutCaseBeyondAToZ) {
+    EXPECT_TRUE(FileNamesEqual(L"Team.db", L"tEAM.DB"));
+    EXPECT_TRUE(FileNamesEqual(L"\u00C4pfel.db", L"\u00E4pfel.db"));
+    EXPECT_TRUE(FileNamesEqual(L"\u0416.db", L"\u0436.db"));
+    EXPECT_FALSE(FileNamesEqual(L"Team.db", L"Team.db "));
+    EXPECT_FALSE(FileNamesEqual(L"a.db", L"\u00E4.db"));
+    EXPECT_TRUE(FileNamesEqual(L"", L""));
 }
 
 } // namespace

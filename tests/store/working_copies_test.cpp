@@ -201,10 +201,19 @@ TEST_F(WorkingCopyTest, WorkingCopiesKeepRowIdsAndAreCopiedBack) {
 }
 
 TEST_F(WorkingCopyTest, CommonAndLocalWithTheSameFileNameGetCopiesOfTheirOwn) {
-    const wchar_t* localNames[] = {L"Team.db", L"team.DB"};
-    for (const wchar_t* name : localNames) {
-        SCOPED_TRACE(CString(name).ToUtf8());
-        g_strLocalDbPath = m_root.Folder(L"Mine") + name;
+    // One file name to the file system, also where the case differs beyond A to Z.
+    const struct {
+        const wchar_t* common;
+        const wchar_t* local;
+    } cases[] = {
+        {L"Team.db", L"Team.db"},
+        {L"Team.db", L"team.DB"},
+        {L"\u00C4pfel.db", L"\u00E4pfel.db"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.local).ToUtf8());
+        g_strCommonDbPath = m_root.Folder(L"Share") + c.common;
+        g_strLocalDbPath = m_root.Folder(L"Mine") + c.local;
         MakeDatabase(g_strCommonDbPath,
                      {L"INSERT INTO common VALUES(1,0,1,2,'Common','shared',0,0,0,0,'','')"});
         MakeDatabase(g_strLocalDbPath,
@@ -212,9 +221,8 @@ TEST_F(WorkingCopyTest, CommonAndLocalWithTheSameFileNameGetCopiesOfTheirOwn) {
         ScriptedBoxes boxes;
         CacheCommon();
         CacheLocal();
-        EXPECT_EQ(g_strCommonDbWorkPath, Cache(L"Team.db"));
-        EXPECT_EQ(g_strLocalDbWorkPath, Cache(L"Local ") + name);
-        EXPECT_NE(g_strLocalDbWorkPath.CompareNoCase(g_strCommonDbWorkPath), 0);
+        EXPECT_EQ(g_strCommonDbWorkPath, Cache(c.common));
+        EXPECT_EQ(g_strLocalDbWorkPath, Cache(L"Local ") + c.local);
         EXPECT_EQ(TableRows(g_strCommonDbWorkPath, L"common"),
                   (std::vector<std::string>{"1|0|1|2|Common|shared|0|0|0|0||"}));
         EXPECT_EQ(TableRows(g_strLocalDbWorkPath, L"common"),
@@ -225,6 +233,8 @@ TEST_F(WorkingCopyTest, CommonAndLocalWithTheSameFileNameGetCopiesOfTheirOwn) {
         EXPECT_THAT(boxes.Texts(), IsEmpty());
         DeleteFileW(g_strCommonDbPath);
         DeleteFileW(g_strLocalDbPath);
+        DeleteFileW(g_strCommonDbWorkPath);
+        DeleteFileW(g_strLocalDbWorkPath);
     }
 }
 
