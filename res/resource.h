@@ -43,3 +43,6 @@
 #define IDC_TOOLBAR 1040
 #define IDC_SEARCH_TOOLBAR 1041
 #define IDC_EDIT_SEARCH 1167
+
+// The options dialog and its pages.
+#include "options_ids.h"

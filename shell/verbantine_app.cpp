@@ -1,5 +1,6 @@
 #include "shell/verbantine_app.h"
 
+#include "config/config_hooks_install.h"
 #include "kits/newmenu.h"
 #include "shell/lang_text.h"
 #include "shell/seldlg.h"
@@ -29,6 +30,7 @@ BOOL CVerbantineApp::InitInstance() {
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
     LoadLibraryW(L"riched20.dll");
+    InstallConfigHooks();
 
     g_pModalDlg = new CSelDlg();
     m_pMainWnd = g_pModalDlg;

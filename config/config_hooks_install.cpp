@@ -1,0 +1,14 @@
+#include "config/config_hooks_install.h"
+
+#include "config/options/options3.h"
+#include "shell/config_hooks.h"
+
+void InstallConfigHooks() {
+    ConfigHooks& hooks = GetConfigHooks();
+    // ---- options dialog ----
+    hooks.openOptions = [](CWnd* parent) {
+        COptions3 options(parent);
+        options.DoModal();
+    };
+    // ---- end options dialog ----
+}

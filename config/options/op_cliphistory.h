@@ -1,0 +1,42 @@
+// COPClipboardHistory: the clipboard history on or off, its folder's place, the two office
+// programs excluded from the capture and the capture sound.
+#pragma once
+
+#include "config/options/options_page.h"
+#include "framework/controls.h"
+
+class COPClipboardHistory : public COptionsPage {
+public:
+    COPClipboardHistory();
+    void SaveOptions() override;
+
+    // The excluded-programs list with the two office entries set as the boxes say; every other
+    // entry of the list is kept.
+    static CString RebuildExceptApps(const CString& list, bool exceptExcel, bool exceptWord);
+
+    CStatic m_linkClipboardManager;
+    BOOL m_bNeedClipHistory = FALSE;
+    BOOL m_bClipHistoryOnTop = FALSE;
+    BOOL m_bExceptExcel = FALSE;
+    BOOL m_bExceptWord = FALSE;
+    BOOL m_bPlaySound = FALSE;
+    CString m_strSoundFile;
+    CComboBox m_comboSound;
+
+    void OnEnableHistoryCheck();
+    void OnPlaySoundTest();
+    void OnPlaySoundCheck();
+    void OnClipboardManagerLink();
+
+protected:
+    BOOL OnInitDialog() override;
+    void ExchangeValues(CDataExchange* pDX) override;
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    HICON m_hTestIcon = nullptr;
+};
+
+// The clipboard-manager page the link label opens.
+extern const wchar_t kClipboardManagerUrl[];

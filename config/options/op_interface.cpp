@@ -1,0 +1,136 @@
+#include "config/options/op_interface.h"
+
+#include "config/options/conf_window_services.h"
+#include "config/options/option_dialogs.h"
+#include "config/options/option_keys.h"
+#include "res/options_ids.h"
+#include "shell/lang_text.h"
+#include "shell/seldlg.h"
+
+namespace {
+const wchar_t* const kFontSizes[] = {L"8",  L"9",  L"10", L"11", L"12", L"14", L"16",
+                                     L"18", L"20", L"22", L"24", L"26", L"28", L"36"};
+
+int CALLBACK AddFontName(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM lParam) {
+    HWND combo = reinterpret_cast<HWND>(lParam);
+    const wchar_t* name = font->lfFaceName;
+    if (name[0] != L'@' && SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                        reinterpret_cast<LPARAM>(name)) == CB_ERR)
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    return 1;
+}
+
+// The installed font families, once each.
+void FillFontNames(HWND combo) {
+    LOGFONTW font = {};
+    font.lfCharSet = DEFAULT_CHARSET;
+    HDC dc = ::GetDC(nullptr);
+    ::EnumFontFamiliesExW(dc, &font, AddFontName, reinterpret_cast<LPARAM>(combo), 0);
+    ::ReleaseDC(nullptr, dc);
+}
+} // namespace
+
+BEGIN_MESSAGE_MAP(COPInterface, CDialog)
+ON_BN_CLICKED(IDC_IF_TEXT_COLOR, OnTextColor)
+ON_BN_CLICKED(IDC_IF_BK_COLOR, OnBackgroundColor)
+ON_BN_CLICKED(IDC_IF_RESET, OnResetToDefault)
+END_MESSAGE_MAP()
+
+COPInterface::COPInterface() : COptionsPage(IDD_OP_INTERFACE) {}
+
+void COPInterface::ExchangeValues(CDataExchange* pDX) {
+    DDX_Check(pDX, IDC_IF_CLASSIC_VIEW, m_bShowCaption);
+    DDX_Control(pDX, IDC_IF_FONT_NAME, m_comboFontName);
+    DDX_CBString(pDX, IDC_IF_FONT_NAME, m_strFontName);
+    DDX_Control(pDX, IDC_IF_FONT_SIZE, m_comboFontSize);
+    DDX_CBString(pDX, IDC_IF_FONT_SIZE, m_strFontSize);
+    DDX_Check(pDX, IDC_IF_MAIN_WINDOW, m_bCustomFontInMainWnd);
+}
+
+BOOL COPInterface::OnInitDialog() {
+    SetLangItemText(IDC_IF_FONT_GROUP, L"Options", L"115", L"Font for string selection dialog box");
+    SetLangItemText(IDC_IF_MAIN_WINDOW, L"Options", L"114", L"Also use it in Main Window");
+    SetLangItemText(IDC_IF_TEXT_COLOR, L"Options", L"111", L"Text Color");
+    SetLangItemText(IDC_IF_BK_COLOR, L"Options", L"112", L"Background Color");
+    ::SetDlgItemTextW(
+        m_hWnd, IDC_IF_CLASSIC_VIEW,
+        GetLangText(L"Options", L"611", L"Classic view in string selection dialog box") +
+            L" (F12)");
+    SetLangItemText(IDC_IF_RESET, L"Options", L"113", L"Reset to default");
+
+    m_bShowCaption = ReadOptionFlag(optkeys::ShowCaption);
+    m_bShowCaptionFound = m_bShowCaption != FALSE;
+    for (const wchar_t* size : kFontSizes)
+        SendDlgItemMessage(IDC_IF_FONT_SIZE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(size));
+    FillFontNames(GetDlgItem(IDC_IF_FONT_NAME));
+    if (SendDlgItemMessage(IDC_IF_FONT_NAME, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>(L"MS Shell Dlg 2")) == CB_ERR)
+        SendDlgItemMessage(IDC_IF_FONT_NAME, CB_ADDSTRING, 0,
+                           reinterpret_cast<LPARAM>(L"MS Shell Dlg 2"));
+
+    m_strFontName = ReadOptionText(optkeys::FontName);
+    m_strFontSize = ReadOptionText(optkeys::FontSize);
+    m_strFontColor = ReadOptionText(optkeys::FontColor);
+    m_strFontBGColor = ReadOptionText(optkeys::FontBGColor);
+    m_bCustomFontInMainWnd = ReadOptionFlag(optkeys::CustomFontInMainWnd);
+    CDialog::OnInitDialog();
+    return TRUE;
+}
+
+void COPInterface::ChooseTreeColor(CString& stored, bool background) {
+    COLORREF initial = CLR_DEFAULT;
+    if (!stored.IsEmpty())
+        initial = static_cast<COLORREF>(_wtoi(stored));
+    if (initial == CLR_DEFAULT && g_pSelDlg && g_pSelDlg->m_tree.m_hWnd)
+        initial = background ? g_pSelDlg->m_tree.GetBkColor() : g_pSelDlg->m_tree.GetTextColor();
+    // A tree on its default colours reports CLR_DEFAULT: those are the system's.
+    if (initial == CLR_DEFAULT)
+        initial = ::GetSysColor(background ? COLOR_WINDOW : COLOR_WINDOWTEXT);
+    COLORREF chosen = initial;
+    if (!ChooseOptionColor(m_hWnd, initial, chosen))
+        return;
+    stored.Format(L"%i", static_cast<int>(chosen));
+}
+
+void COPInterface::OnTextColor() {
+    ChooseTreeColor(m_strFontColor, false);
+}
+
+void COPInterface::OnBackgroundColor() {
+    ChooseTreeColor(m_strFontBGColor, true);
+}
+
+void COPInterface::OnResetToDefault() {
+    ReadValues();
+    m_strFontName.Empty();
+    m_strFontSize.Empty();
+    m_strFontColor.Empty();
+    m_strFontBGColor.Empty();
+    m_bCustomFontInMainWnd = FALSE;
+    UpdateData(FALSE);
+    WriteOptionText(optkeys::FontName, L"");
+    WriteOptionText(optkeys::FontSize, L"");
+    WriteOptionText(optkeys::FontColor, L"");
+    WriteOptionText(optkeys::FontBGColor, L"");
+    WriteOptionFlag(optkeys::CustomFontInMainWnd, false);
+    if (g_pSelDlg)
+        g_pSelDlg->ApplyTreeFont(TRUE);
+    GetConfWindowServices().ApplyFont(true);
+}
+
+void COPInterface::SaveOptions() {
+    WriteOptionText(optkeys::FontName, m_strFontName);
+    WriteOptionText(optkeys::FontSize, m_strFontSize);
+    WriteOptionText(optkeys::FontColor, m_strFontColor);
+    WriteOptionText(optkeys::FontBGColor, m_strFontBGColor);
+    WriteOptionFlag(optkeys::CustomFontInMainWnd, m_bCustomFontInMainWnd != FALSE);
+    if (g_pSelDlg)
+        g_pSelDlg->ApplyTreeFont(FALSE);
+    GetConfWindowServices().ApplyFont(m_bCustomFontInMainWnd == FALSE);
+    if ((m_bShowCaption != FALSE) != m_bShowCaptionFound) {
+        WriteOptionFlag(optkeys::ShowCaption, m_bShowCaption != FALSE);
+        m_bShowCaptionFound = m_bShowCaption != FALSE;
+        if (g_pSelDlg)
+            g_pSelDlg->ApplyCaptionStyle();
+    }
+}

@@ -1,0 +1,6 @@
+#include "shell/config_hooks.h"
+
+ConfigHooks& GetConfigHooks() {
+    static ConfigHooks hooks;
+    return hooks;
+}
