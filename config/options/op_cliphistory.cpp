@@ -52,6 +52,8 @@ BOOL COPClipboardHistory::OnInitDialog() {
     m_bClipHistoryOnTop = g_bClipHistoryOnTop;
     m_bExceptExcel = g_strExceptApps.Find(L";excel.exe;") >= 0;
     m_bExceptWord = g_strExceptApps.Find(L";winword.exe;") >= 0;
+    m_bExceptExcelFound = m_bExceptExcel != FALSE;
+    m_bExceptWordFound = m_bExceptWord != FALSE;
     for (int id : {IDC_CH_EXCEPT_WORD, IDC_CH_EXCEPT_EXCEL, IDC_CH_ON_TOP})
         EnableItem(id, m_bNeedClipHistory != FALSE);
     m_bPlaySound = g_bPlaySound;
@@ -142,11 +144,12 @@ void COPClipboardHistory::SaveOptions() {
             g_pSelDlg->m_bTreeStale = true;
         WriteOptionFlag(optkeys::ClipHistoryOnTop, g_bClipHistoryOnTop);
     }
-    const CString apps =
-        RebuildExceptApps(g_strExceptApps, m_bExceptExcel != FALSE, m_bExceptWord != FALSE);
-    if (apps != g_strExceptApps) {
-        g_strExceptApps = apps;
-        WriteOptionText(optkeys::ExceptApp, apps);
+    const bool excel = m_bExceptExcel != FALSE, word = m_bExceptWord != FALSE;
+    if (excel != m_bExceptExcelFound || word != m_bExceptWordFound) {
+        g_strExceptApps = RebuildExceptApps(g_strExceptApps, excel, word);
+        WriteOptionText(optkeys::ExceptApp, g_strExceptApps);
+        m_bExceptExcelFound = excel;
+        m_bExceptWordFound = word;
     }
     if ((m_bPlaySound != FALSE) != g_bPlaySound) {
         g_bPlaySound = m_bPlaySound != FALSE;

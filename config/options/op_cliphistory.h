@@ -36,6 +36,9 @@ protected:
 
 private:
     HICON m_hTestIcon = nullptr;
+    // The office boxes as the page opened: the list is rewritten only when they change.
+    bool m_bExceptExcelFound = false;
+    bool m_bExceptWordFound = false;
 };
 
 // The clipboard-manager page the link label opens.

@@ -77,14 +77,21 @@ BOOL COPInterface::OnInitDialog() {
     return TRUE;
 }
 
+namespace {
+// A COLORREF with its high byte set (-1, CLR_DEFAULT) names no colour.
+bool IsRealColor(COLORREF color) {
+    return (color & 0xFF000000) == 0;
+}
+} // namespace
+
 void COPInterface::ChooseTreeColor(CString& stored, bool background) {
-    COLORREF initial = CLR_DEFAULT;
+    COLORREF initial = CLR_NONE;
     if (!stored.IsEmpty())
         initial = static_cast<COLORREF>(_wtoi(stored));
-    if (initial == CLR_DEFAULT && g_pSelDlg && g_pSelDlg->m_tree.m_hWnd)
+    if (!IsRealColor(initial) && g_pSelDlg && g_pSelDlg->m_tree.m_hWnd)
         initial = background ? g_pSelDlg->m_tree.GetBkColor() : g_pSelDlg->m_tree.GetTextColor();
-    // A tree on its default colours reports CLR_DEFAULT: those are the system's.
-    if (initial == CLR_DEFAULT)
+    // A tree on its default colours reports -1: those are the system's.
+    if (!IsRealColor(initial))
         initial = ::GetSysColor(background ? COLOR_WINDOW : COLOR_WINDOWTEXT);
     COLORREF chosen = initial;
     if (!ChooseOptionColor(m_hWnd, initial, chosen))
