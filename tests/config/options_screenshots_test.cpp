@@ -1,53 +1,26 @@
-// Pictures of every page for a person to look at: with VB_OPTIONS_SHOTS naming a folder, the
-// dialog is shown and each page is saved there as page<N>.bmp. Skipped otherwise.
+// Pictures of every page for a person to look at. With VB_OPTIONS_SHOTS naming a folder, the
+// dialog is shown on each page in turn; for each it writes page<N>.ready there and waits, with
+// messages pumped, until the picture taker (outside Wine) answers with page<N>.done. Skipped
+// otherwise.
 #include "options_fixture.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <vector>
 
 namespace {
-void SaveWindowBitmap(HWND wnd, const std::string& file) {
-    RECT rect;
-    GetWindowRect(wnd, &rect);
-    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-    SelectObject(memory, old);
-    const DWORD size = static_cast<DWORD>(width * height * 4);
-    BITMAPFILEHEADER header = {};
-    header.bfType = 0x4D42;
-    header.bfOffBits = sizeof(header) + sizeof(info.bmiHeader);
-    header.bfSize = header.bfOffBits + size;
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&header), sizeof(header));
-    out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof(info.bmiHeader));
-    out.write(static_cast<const char*>(bits), size);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-}
-
-void PumpFor(DWORD ms) {
-    const DWORD end = GetTickCount() + ms;
-    while (static_cast<int>(end - GetTickCount()) > 0) {
+// Pumps messages until the file exists or the deadline passes.
+bool PumpUntilFile(const CString& file, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    while (!PathExists(file)) {
+        if (GetTickCount() - start > timeoutMs)
+            return false;
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
-        Sleep(10);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
     }
+    return true;
 }
 } // namespace
 
@@ -57,15 +30,16 @@ TEST_F(OptionsScreenshots, EveryPage) {
     const char* folder = std::getenv("VB_OPTIONS_SHOTS");
     if (!folder || !*folder)
         GTEST_SKIP() << "VB_OPTIONS_SHOTS not set";
+    const CString base = CString::FromUtf8(folder) + L"\\page";
     Open();
     m_options->SetWindowPos(HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     for (int i = 0; i < kOptionsPageCount; ++i) {
         m_options->m_listPages.SetCurSel(i);
         m_options->OnSelChangePageList();
-        // Drawing is asynchronous under Wine: a short settle, for pictures only.
-        PumpFor(400);
-        SaveWindowBitmap(m_options->m_hWnd,
-                         std::string(folder) + "/page" + std::to_string(i) + ".bmp");
+        CString name;
+        name.Format(L"%s%d", base.GetString(), i);
+        WriteFileBytes(name + L".ready", "");
+        EXPECT_TRUE(PumpUntilFile(name + L".done", 20000)) << i;
     }
     PressCancel();
 }
