@@ -1,5 +1,6 @@
 #include "framework/controls.h"
 
+#include <algorithm>
 #include <cstring>
 
 void CComboBox::GetLBText(int index, CString& text) const {
@@ -144,4 +145,40 @@ BOOL CRichEditCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
         return FALSE;
     m_bOwnsWindow = false; // the parent destroys its controls
     return TRUE;
+}
+
+namespace {
+int CALLBACK AddFontFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM data) {
+    auto* faces = reinterpret_cast<std::vector<CString>*>(data);
+    if (font->lfFaceName[0] != L'@')
+        faces->emplace_back(font->lfFaceName);
+    return 1;
+}
+} // namespace
+
+std::vector<CString> InstalledFontFaces() {
+    std::vector<CString> faces;
+    HDC dc = ::GetDC(nullptr);
+    if (!dc)
+        return faces;
+    LOGFONTW wanted = {};
+    wanted.lfCharSet = DEFAULT_CHARSET; // every family once per character set
+    ::EnumFontFamiliesExW(dc, &wanted, AddFontFace, reinterpret_cast<LPARAM>(&faces), 0);
+    ::ReleaseDC(nullptr, dc);
+    std::sort(faces.begin(), faces.end(),
+              [](const CString& a, const CString& b) { return a.CompareNoCase(b) < 0; });
+    faces.erase(
+        std::unique(faces.begin(), faces.end(),
+                    [](const CString& a, const CString& b) { return a.CompareNoCase(b) == 0; }),
+        faces.end());
+    return faces;
+}
+
+int CFontComboBox::FillWithInstalledFonts() {
+    int added = 0;
+    for (const CString& face : InstalledFontFaces()) {
+        if (FindStringExact(-1, face) == CB_ERR && AddString(face) >= 0)
+            ++added;
+    }
+    return added;
 }

@@ -7,6 +7,8 @@
 #include <commctrl.h>
 #include <richedit.h>
 
+#include <vector>
+
 class CEdit : public CWnd {
 public:
     void SetSel(int start, int end, BOOL bNoScroll = FALSE) {
@@ -63,6 +65,16 @@ public:
     }
     void ResetContent() { SendMessage(LB_RESETCONTENT); }
     void GetText(int index, CString& text) const;
+    int FindStringExact(int startAfter, const wchar_t* text) const {
+        return static_cast<int>(
+            SendMessage(LB_FINDSTRINGEXACT, startAfter, reinterpret_cast<LPARAM>(text)));
+    }
+    DWORD_PTR GetItemData(int index) const {
+        return static_cast<DWORD_PTR>(SendMessage(LB_GETITEMDATA, index));
+    }
+    int SetItemData(int index, DWORD_PTR data) {
+        return static_cast<int>(SendMessage(LB_SETITEMDATA, index, static_cast<LPARAM>(data)));
+    }
 };
 
 class CTreeCtrl : public CWnd {
@@ -115,6 +127,13 @@ public:
     BOOL GetItemImage(HTREEITEM item, int& image, int& selectedImage) const;
     BOOL SetItemImage(HTREEITEM item, int image, int selectedImage);
     BOOL ItemHasChildren(HTREEITEM item) const;
+    // The item's check box (TVS_CHECKBOXES): state image 2 is checked, 1 unchecked.
+    BOOL GetCheck(HTREEITEM item) const {
+        return (GetItemState(item, TVIS_STATEIMAGEMASK) >> 12) == 2;
+    }
+    BOOL SetCheck(HTREEITEM item, BOOL bCheck = TRUE) {
+        return SetItemState(item, INDEXTOSTATEIMAGEMASK(bCheck ? 2 : 1), TVIS_STATEIMAGEMASK);
+    }
     UINT GetCount() const { return static_cast<UINT>(QueryMessage(TVM_GETCOUNT, 0, 0)); }
     HIMAGELIST SetImageList(HIMAGELIST imageList, int type) {
         return reinterpret_cast<HIMAGELIST>(
@@ -215,22 +234,59 @@ public:
     }
 };
 
+// The hot-key control. It marks extended keys (arrows, Insert, Delete, Home, End, Page Up and
+// Down) with HOTKEYF_EXT in its modifier byte; that flag is kept apart here, so that it is never
+// taken for a modifier (its value 8 is MOD_WIN in the system's hot-key call).
 class CHotKeyCtrl : public CWnd {
 public:
-    void GetHotKey(WORD& virtualKey, WORD& modifiers) const {
+    // modifiers: HOTKEYF_SHIFT, HOTKEYF_CONTROL, HOTKEYF_ALT only; extended: HOTKEYF_EXT.
+    void GetHotKey(WORD& virtualKey, WORD& modifiers, bool* extended = nullptr) const {
         const LRESULT value = SendMessage(HKM_GETHOTKEY);
         virtualKey = LOBYTE(LOWORD(value));
-        modifiers = HIBYTE(LOWORD(value));
+        const WORD flags = HIBYTE(LOWORD(value));
+        modifiers = flags & ~static_cast<WORD>(HOTKEYF_EXT);
+        if (extended)
+            *extended = (flags & HOTKEYF_EXT) != 0;
     }
-    // modifiers: HOTKEYF_ flags.
-    void SetHotKey(WORD virtualKey, WORD modifiers) {
-        SendMessage(HKM_SETHOTKEY, MAKEWORD(virtualKey, modifiers));
+    void SetHotKey(WORD virtualKey, WORD modifiers, bool extended = false) {
+        WORD flags = modifiers & ~static_cast<WORD>(HOTKEYF_EXT);
+        if (extended)
+            flags |= HOTKEYF_EXT;
+        SendMessage(HKM_SETHOTKEY, MAKEWORD(virtualKey, flags));
+    }
+    // Combinations the control refuses (HKCOMB_ flags) and the modifiers it uses in their place.
+    void SetRules(WORD invalidCombinations, WORD replacementModifiers) {
+        SendMessage(HKM_SETRULES, invalidCombinations, MAKELPARAM(replacementModifiers, 0));
     }
 };
 
+// The up-down control, usually beside a buddy edit that shows its position.
 class CSpinButtonCtrl : public CWnd {
 public:
     void SetRange32(int lower, int upper) { SendMessage(UDM_SETRANGE32, lower, upper); }
+    void GetRange32(int& lower, int& upper) const {
+        SendMessage(UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower),
+                    reinterpret_cast<LPARAM>(&upper));
+    }
     int SetPos32(int pos) { return static_cast<int>(SendMessage(UDM_SETPOS32, 0, pos)); }
-    int GetPos32() const { return static_cast<int>(SendMessage(UDM_GETPOS32)); }
+    // With a buddy, the position is read from the buddy's text; *error tells whether that text
+    // was no number in range (the position returned is then the nearest valid one).
+    int GetPos32(BOOL* error = nullptr) const {
+        return static_cast<int>(SendMessage(UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(error)));
+    }
+    HWND SetBuddy(HWND buddy) {
+        return reinterpret_cast<HWND>(SendMessage(UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy)));
+    }
+    HWND GetBuddy() const { return reinterpret_cast<HWND>(SendMessage(UDM_GETBUDDY)); }
 };
+
+// A combo box that lists the installed font faces.
+class CFontComboBox : public CComboBox {
+public:
+    // Fills the list with the face name of every installed font family, each once, leaving out
+    // vertical faces ("@..."); returns how many were added.
+    int FillWithInstalledFonts();
+};
+
+// The face names of the installed font families, each once, sorted, without vertical faces.
+std::vector<CString> InstalledFontFaces();

@@ -110,7 +110,12 @@ void DDX_Text(CDataExchange* pDX, int id, CString& value) {
         ::SetWindowTextW(control, value);
 }
 
-void DDX_Text(CDataExchange* pDX, int id, int& value) {
+namespace {
+// A number member: read whole and range-checked (the member is written only when valid), or
+// written in decimal.
+template <typename T>
+void ExchangeNumber(CDataExchange* pDX, int id, T& value, long long min, long long max,
+                    const wchar_t* notANumber) {
     if (pDX->Failed())
         return;
     HWND control = pDX->PrepareCtrl(id);
@@ -118,30 +123,22 @@ void DDX_Text(CDataExchange* pDX, int id, int& value) {
         return;
     if (pDX->m_bSaveAndValidate) {
         long long number = 0;
-        if (ReadNumber(pDX, control, INT_MIN, INT_MAX, L"Please enter an integer.", number))
-            value = static_cast<int>(number);
+        if (ReadNumber(pDX, control, min, max, notANumber, number))
+            value = static_cast<T>(number);
     } else {
         CString text;
-        text.Format(L"%d", value);
+        text.Format(L"%lld", static_cast<long long>(value));
         ::SetWindowTextW(control, text);
     }
 }
+} // namespace
+
+void DDX_Text(CDataExchange* pDX, int id, int& value) {
+    ExchangeNumber(pDX, id, value, INT_MIN, INT_MAX, L"Please enter an integer.");
+}
 
 void DDX_Text(CDataExchange* pDX, int id, UINT& value) {
-    if (pDX->Failed())
-        return;
-    HWND control = pDX->PrepareCtrl(id);
-    if (!control)
-        return;
-    if (pDX->m_bSaveAndValidate) {
-        long long number = 0;
-        if (ReadNumber(pDX, control, 0, UINT_MAX, L"Please enter a positive integer.", number))
-            value = static_cast<UINT>(number);
-    } else {
-        CString text;
-        text.Format(L"%u", value);
-        ::SetWindowTextW(control, text);
-    }
+    ExchangeNumber(pDX, id, value, 0, UINT_MAX, L"Please enter a positive integer.");
 }
 
 namespace {
@@ -223,6 +220,44 @@ void DDX_CBString(CDataExchange* pDX, int id, CString& value) {
                !dropList) {
         ::SetWindowTextW(control, value);
     }
+}
+
+void DDX_Check(CDataExchange* pDX, int id, bool& value) {
+    int state = value ? BST_CHECKED : BST_UNCHECKED;
+    ExchangeIntByMessages(pDX, id, state, BM_GETCHECK, BM_SETCHECK);
+    value = state == BST_CHECKED;
+}
+
+void DDX_LBIndex(CDataExchange* pDX, int id, int& value) {
+    ExchangeIntByMessages(pDX, id, value, LB_GETCURSEL, LB_SETCURSEL);
+}
+
+void DDX_LBString(CDataExchange* pDX, int id, CString& value) {
+    if (pDX->Failed())
+        return;
+    HWND control = pDX->PrepareCtrl(id);
+    if (!control)
+        return;
+    if (!pDX->m_bSaveAndValidate) {
+        // The exact text, else no selection (LB_SELECTSTRING would take a prefix).
+        const LRESULT index = ::SendMessageW(control, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                             reinterpret_cast<LPARAM>(value.GetString()));
+        ::SendMessageW(control, LB_SETCURSEL, index == LB_ERR ? static_cast<WPARAM>(-1) : index, 0);
+        return;
+    }
+    const LRESULT index = ::SendMessageW(control, LB_GETCURSEL, 0, 0);
+    const LRESULT length =
+        index == LB_ERR ? LB_ERR : ::SendMessageW(control, LB_GETTEXTLEN, index, 0);
+    if (length == LB_ERR) {
+        value.Empty();
+        return;
+    }
+    CString text;
+    wchar_t* buffer = text.GetBuffer(static_cast<int>(length) + 1);
+    const LRESULT copied =
+        ::SendMessageW(control, LB_GETTEXT, index, reinterpret_cast<LPARAM>(buffer));
+    text.ReleaseBuffer(copied == LB_ERR ? 0 : static_cast<int>(copied));
+    value = text;
 }
 
 void DDX_Control(CDataExchange* pDX, int id, CWnd& control) {

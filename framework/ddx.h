@@ -35,6 +35,8 @@ void DDX_Text(CDataExchange* pDX, int id, int& value);
 void DDX_Text(CDataExchange* pDX, int id, UINT& value);
 // Check box state (BST_UNCHECKED, BST_CHECKED, BST_INDETERMINATE).
 void DDX_Check(CDataExchange* pDX, int id, int& value);
+// Check box as a bool: checked or not.
+void DDX_Check(CDataExchange* pDX, int id, bool& value);
 // Index of the checked button of the radio group that begins with the control id (-1: none).
 void DDX_Radio(CDataExchange* pDX, int id, int& value);
 // Combo box selection index (-1: none).
@@ -43,5 +45,10 @@ void DDX_CBIndex(CDataExchange* pDX, int id, int& value);
 // selects the first item that begins with the text; when none does, the text goes into the
 // edit.
 void DDX_CBString(CDataExchange* pDX, int id, CString& value);
+// List box selection index (-1: none).
+void DDX_LBIndex(CDataExchange* pDX, int id, int& value);
+// List box text: the selected item's (empty: none). Loading selects the item with exactly the
+// text, or none.
+void DDX_LBString(CDataExchange* pDX, int id, CString& value);
 // Subclasses the control into the member the first time.
 void DDX_Control(CDataExchange* pDX, int id, CWnd& control);

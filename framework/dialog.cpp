@@ -20,10 +20,13 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPA
     // answers FALSE to them, so the dialog's default processing runs where Default() asks.
     if (message != WM_INITDIALOG)
         return FALSE;
-    CDialog* dlg = reinterpret_cast<CDialog*>(lParam);
+    return AttachAtInitDialog(reinterpret_cast<CDialog*>(lParam), hWnd, wParam, lParam);
+}
+
+INT_PTR CDialog::AttachAtInitDialog(CDialog* dlg, HWND hWnd, WPARAM wParam, LPARAM lParam) {
     if (!dlg || dlg->m_hWnd || !dlg->Hook(hWnd))
         return FALSE;
-    const CurrentMsg current = {message, wParam, lParam};
+    const CurrentMsg current = {WM_INITDIALOG, wParam, lParam};
     dlg->m_pCurrentMsg = &current;
     BOOL setFocus = FALSE;
     try {
@@ -181,6 +184,10 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
     const bool input =
         (m >= WM_KEYFIRST && m <= WM_KEYLAST) || (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST);
     if (!m_hWnd || !input)
+        return FALSE;
+    // A dialog shown as a child of another dialog (DS_CONTROL) is one of the frame's controls:
+    // the frame's IsDialogMessage moves the focus into and out of it.
+    if (GetStyle() & WS_CHILD)
         return FALSE;
     return ::IsDialogMessageW(m_hWnd, pMsg);
 }

@@ -19,7 +19,8 @@ public:
     // returns EndDialog's result (-1 when the dialog could not be created). A WM_QUIT ends the
     // loop with IDCANCEL and is posted again.
     virtual INT_PTR DoModal();
-    // Creates a modeless dialog.
+    // Creates a modeless dialog. With a child template (WS_CHILD | DS_CONTROL) the dialog is a
+    // control of the parent: the parent's keyboard navigation (Tab, mnemonics) reaches into it.
     BOOL Create(UINT templateId, CWnd* parent = nullptr);
     // Ends the modal loop with the result; a modeless dialog is hidden.
     void EndDialog(int result);
@@ -32,7 +33,8 @@ public:
     // an exchange failed; the failure was then reported and its control focused.
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
 
-    // Keyboard navigation (IsDialogMessage) for messages of this dialog and its controls.
+    // Keyboard navigation (IsDialogMessage) for messages of this dialog and its controls; a
+    // child dialog leaves it to its top-level dialog.
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
@@ -45,6 +47,10 @@ protected:
     CWnd* m_pParentWnd;
 
     DECLARE_MESSAGE_MAP()
+
+    // Attaches the object to the dialog at WM_INITDIALOG and runs OnInitDialog; returns
+    // WM_INITDIALOG's result. The dialog procedures of dialogs and property pages call it.
+    static INT_PTR AttachAtInitDialog(CDialog* dlg, HWND hWnd, WPARAM wParam, LPARAM lParam);
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

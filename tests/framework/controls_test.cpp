@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 class ControlsTest : public testing::Test {
@@ -134,13 +135,97 @@ TEST_F(ControlsTest, RichEditIsVersionTwoWithLimitsAndStreams) {
     EXPECT_TRUE(IsWindow(hWnd)); // the wrapper left its control to the parent
 }
 
-TEST_F(ControlsTest, HotKeyControlRoundTrip) {
+TEST_F(ControlsTest, HotKeyControlKeepsTheExtendedFlagApartFromTheModifiers) {
     CHotKeyCtrl hotKey;
     ASSERT_TRUE(hotKey.Attach(CreateChild(HOTKEY_CLASSW, 0)));
-    hotKey.SetHotKey('U', HOTKEYF_CONTROL | HOTKEYF_ALT);
+    struct Case {
+        WORD key;
+        WORD modifiers;
+        bool extended;
+    };
+    const Case cases[] = {
+        {'U', HOTKEYF_CONTROL | HOTKEYF_ALT, false},
+        {VK_RIGHT, HOTKEYF_CONTROL, true},
+        {VK_INSERT, HOTKEYF_SHIFT | HOTKEYF_CONTROL, true},
+        {VK_F9, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        hotKey.SetHotKey(c.key, c.modifiers, c.extended);
+        // The control itself holds the flag in its modifier byte.
+        const LRESULT raw = hotKey.SendMessage(HKM_GETHOTKEY);
+        EXPECT_EQ((HIBYTE(LOWORD(raw)) & HOTKEYF_EXT) != 0, c.extended);
+        WORD key = 0, modifiers = 0xFF;
+        bool extended = !c.extended;
+        hotKey.GetHotKey(key, modifiers, &extended);
+        EXPECT_EQ(key, c.key);
+        EXPECT_EQ(modifiers, c.modifiers);
+        EXPECT_EQ(extended, c.extended);
+        hotKey.GetHotKey(key, modifiers);
+        EXPECT_EQ(modifiers & HOTKEYF_EXT, 0);
+    }
+    // A flag passed among the modifiers is not taken for a modifier either.
+    hotKey.SetHotKey(VK_HOME, HOTKEYF_ALT | HOTKEYF_EXT);
     WORD key = 0, modifiers = 0;
-    hotKey.GetHotKey(key, modifiers);
-    EXPECT_EQ(key, 'U');
-    EXPECT_EQ(modifiers, HOTKEYF_CONTROL | HOTKEYF_ALT);
+    bool extended = true;
+    hotKey.GetHotKey(key, modifiers, &extended);
+    EXPECT_EQ(modifiers, HOTKEYF_ALT);
+    EXPECT_FALSE(extended);
+}
+
+TEST_F(ControlsTest, SpinButtonKeepsItsPositionInRangeAndShowsItInTheBuddy) {
+    HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_NUMBER, 0, 0, 60, 20,
+                                m_parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    CSpinButtonCtrl spin;
+    ASSERT_TRUE(spin.Attach(CreateChild(UPDOWN_CLASSW, UDS_SETBUDDYINT | UDS_ARROWKEYS)));
+    spin.SetBuddy(edit);
+    EXPECT_EQ(spin.GetBuddy(), edit);
+    spin.SetRange32(1, 500);
+    int lower = 0, upper = 0;
+    spin.GetRange32(lower, upper);
+    EXPECT_EQ(lower, 1);
+    EXPECT_EQ(upper, 500);
+    spin.SetPos32(42);
+    wchar_t text[16] = {};
+    GetWindowTextW(edit, text, 16);
+    EXPECT_STREQ(text, L"42");
+    SetWindowTextW(edit, L"77");
+    BOOL error = TRUE;
+    EXPECT_EQ(spin.GetPos32(&error), 77);
+    EXPECT_FALSE(error);
+    SetWindowTextW(edit, L"9999");
+    spin.GetPos32(&error);
+    EXPECT_TRUE(error);
+}
+
+TEST_F(ControlsTest, FontComboBoxListsTheInstalledFacesOnce) {
+    const std::vector<CString> faces = InstalledFontFaces();
+    ASSERT_FALSE(faces.empty());
+    for (size_t i = 1; i < faces.size(); ++i)
+        EXPECT_LT(faces[i - 1].CompareNoCase(faces[i]), 0) << faces[i].ToUtf8();
+    for (const CString& face : faces)
+        EXPECT_NE(face[0], L'@');
+    CFontComboBox combo;
+    ASSERT_TRUE(combo.Attach(CreateChild(WC_COMBOBOXW, CBS_DROPDOWN | CBS_SORT | WS_VSCROLL)));
+    combo.AddString(L"MS Shell Dlg 2");
+    const int added = combo.FillWithInstalledFonts();
+    EXPECT_GT(added, 0);
+    EXPECT_LE(added, static_cast<int>(faces.size()));
+    EXPECT_EQ(combo.GetCount(), added + 1);
+    EXPECT_NE(combo.FindStringExact(-1, faces.front()), CB_ERR);
+    EXPECT_EQ(combo.FillWithInstalledFonts(), 0); // nothing twice
+}
+
+TEST_F(ControlsTest, TreeCheckBoxesRoundTrip) {
+    CTreeCtrl tree;
+    ASSERT_TRUE(tree.Attach(CreateChild(WC_TREEVIEWW, TVS_CHECKBOXES)));
+    HTREEITEM first = tree.InsertItem(L"one", 0, 0);
+    HTREEITEM second = tree.InsertItem(L"two", 0, 0);
+    EXPECT_FALSE(tree.GetCheck(first));
+    EXPECT_TRUE(tree.SetCheck(second));
+    EXPECT_TRUE(tree.GetCheck(second));
+    EXPECT_FALSE(tree.GetCheck(first));
+    tree.SetCheck(second, FALSE);
+    EXPECT_FALSE(tree.GetCheck(second));
 }
 } // namespace

@@ -23,6 +23,10 @@ public:
     int m_radio = -1;
     CString m_combo;
     int m_dropIndex = -1;
+    bool m_flag = false;
+    CString m_listText = L"untouched";
+    int m_listIndex = -2;
+    bool m_listByIndex = false;
     CEdit m_editText;
     bool m_exchangeMissing = false;
 
@@ -40,6 +44,11 @@ protected:
         DDX_Radio(pDX, IDC_TEST_RADIO1, m_radio);
         DDX_CBString(pDX, IDC_TEST_COMBO, m_combo);
         DDX_CBIndex(pDX, IDC_TEST_DROPLIST, m_dropIndex);
+        DDX_Check(pDX, IDC_TEST_CHECK2, m_flag);
+        if (m_listByIndex)
+            DDX_LBIndex(pDX, IDC_TEST_LIST, m_listIndex);
+        else
+            DDX_LBString(pDX, IDC_TEST_LIST, m_listText);
     }
 };
 
@@ -52,6 +61,9 @@ protected:
             m_dlg.SendDlgItemMessage(id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"alpha"));
             m_dlg.SendDlgItemMessage(id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"beta"));
         }
+        for (const wchar_t* item : {L"red", L"reddish", L"green"})
+            m_dlg.SendDlgItemMessage(IDC_TEST_LIST, LB_ADDSTRING, 0,
+                                     reinterpret_cast<LPARAM>(item));
         SetText(IDC_TEST_TEXT, L"hello");
         SetText(IDC_TEST_INT, L"12");
         SetText(IDC_TEST_INT2, L"13");
@@ -161,6 +173,7 @@ TEST_F(DdxTest, FirstFailureStopsTheExchange) {
     EXPECT_EQ(m_dlg.m_int2, 556);
     EXPECT_EQ(m_dlg.m_uint, 557u);
     EXPECT_EQ(m_dlg.m_check, BST_UNCHECKED);
+    EXPECT_EQ(m_dlg.m_listText, L"untouched");
     ExpectRefused(IDC_TEST_INT, kIntMessage);
 
     // OK keeps the dialog open while its data is refused.
@@ -212,6 +225,34 @@ TEST_F(DdxTest, ButtonsAndComboBoxesRoundTrip) {
     CheckDlgButton(m_dlg, IDC_TEST_RADIO2, BST_UNCHECKED);
     ASSERT_TRUE(m_dlg.UpdateData(TRUE));
     EXPECT_EQ(m_dlg.m_radio, -1);
+}
+
+TEST_F(DdxTest, ListBoxesAndBoolCheckBoxesRoundTrip) {
+    m_dlg.m_flag = true;
+    m_dlg.m_listText = L"reddish"; // exactly, not the item "red" that begins the text
+    ASSERT_TRUE(m_dlg.UpdateData(FALSE));
+    EXPECT_EQ(Check(IDC_TEST_CHECK2), static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(m_dlg.SendDlgItemMessage(IDC_TEST_LIST, LB_GETCURSEL), 1);
+
+    m_dlg.m_listText = L"re"; // no item of that text: no selection
+    ASSERT_TRUE(m_dlg.UpdateData(FALSE));
+    EXPECT_EQ(m_dlg.SendDlgItemMessage(IDC_TEST_LIST, LB_GETCURSEL), LB_ERR);
+    ASSERT_TRUE(m_dlg.UpdateData(TRUE));
+    EXPECT_EQ(m_dlg.m_listText, L"");
+
+    m_dlg.SendDlgItemMessage(IDC_TEST_LIST, LB_SETCURSEL, 0);
+    CheckDlgButton(m_dlg, IDC_TEST_CHECK2, BST_UNCHECKED);
+    ASSERT_TRUE(m_dlg.UpdateData(TRUE));
+    EXPECT_EQ(m_dlg.m_listText, L"red");
+    EXPECT_FALSE(m_dlg.m_flag);
+
+    m_dlg.m_listByIndex = true;
+    m_dlg.m_listIndex = 2;
+    ASSERT_TRUE(m_dlg.UpdateData(FALSE));
+    EXPECT_EQ(m_dlg.SendDlgItemMessage(IDC_TEST_LIST, LB_GETCURSEL), 2);
+    m_dlg.SendDlgItemMessage(IDC_TEST_LIST, LB_SETCURSEL, static_cast<WPARAM>(-1));
+    ASSERT_TRUE(m_dlg.UpdateData(TRUE));
+    EXPECT_EQ(m_dlg.m_listIndex, -1);
 }
 
 TEST_F(DdxTest, ControlIsSubclassedOnceAndReleasedWithTheDialog) {
