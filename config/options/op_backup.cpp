@@ -1,7 +1,7 @@
 #include "config/options/op_backup.h"
 
 #include "config/options/conf_window_services.h"
-#include "config/options/option_dialogs.h"
+#include "framework/commondlg.h"
 #include "config/options/option_keys.h"
 #include "res/options_ids.h"
 #include "shell/globals.h"
@@ -49,7 +49,7 @@ void COPBackup::OnAutoBackupCheck() {
 void COPBackup::OnBrowseBackupFolder() {
     ReadValues();
     CString folder;
-    if (!ChooseOptionFolder(m_hWnd, L"Select Backup Folder", folder))
+    if (!BrowseForFolder(this, L"Select Backup Folder", folder))
         return;
     m_strBackupPath = folder + L"\\";
     ::SetDlgItemTextW(m_hWnd, IDC_BK_PATH, m_strBackupPath);

@@ -7,7 +7,6 @@
 #include "shell/seldlg.h"
 
 #include <mmsystem.h>
-#include <shellapi.h>
 #include <vector>
 
 const wchar_t kClipboardManagerUrl[] = L"https://www.harrowind.com/clipboard-manager/";
@@ -21,7 +20,6 @@ BEGIN_MESSAGE_MAP(COPClipboardHistory, CDialog)
 ON_BN_CLICKED(IDC_CH_ENABLE, OnEnableHistoryCheck)
 ON_BN_CLICKED(IDC_CH_SOUND_TEST, OnPlaySoundTest)
 ON_BN_CLICKED(IDC_CH_PLAY_SOUND, OnPlaySoundCheck)
-ON_CONTROL(STN_CLICKED, IDC_CH_MANAGER_LINK, OnClipboardManagerLink)
 END_MESSAGE_MAP()
 
 COPClipboardHistory::COPClipboardHistory() : COptionsPage(IDD_OP_CLIPHISTORY) {}
@@ -80,6 +78,7 @@ BOOL COPClipboardHistory::OnInitDialog() {
 
     m_strSoundFile = g_strSoundFileName;
     CDialog::OnInitDialog();
+    m_linkClipboardManager.SetURL(kClipboardManagerUrl);
     return TRUE;
 }
 
@@ -99,10 +98,6 @@ void COPClipboardHistory::OnPlaySoundTest() {
     ReadValues();
     ::PlaySoundW(g_strSoundsFolder + m_strSoundFile, nullptr,
                  SND_ASYNC | SND_FILENAME | SND_NODEFAULT);
-}
-
-void COPClipboardHistory::OnClipboardManagerLink() {
-    ShellExecuteW(m_hWnd, L"open", kClipboardManagerUrl, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 CString COPClipboardHistory::RebuildExceptApps(const CString& list, bool exceptExcel,

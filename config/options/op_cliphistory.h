@@ -4,6 +4,7 @@
 
 #include "config/options/options_page.h"
 #include "framework/controls.h"
+#include "kits/hyperlink.h"
 
 class COPClipboardHistory : public COptionsPage {
 public:
@@ -14,7 +15,7 @@ public:
     // entry of the list is kept.
     static CString RebuildExceptApps(const CString& list, bool exceptExcel, bool exceptWord);
 
-    CStatic m_linkClipboardManager;
+    CHyperLink m_linkClipboardManager;
     BOOL m_bNeedClipHistory = FALSE;
     BOOL m_bClipHistoryOnTop = FALSE;
     BOOL m_bExceptExcel = FALSE;
@@ -26,7 +27,6 @@ public:
     void OnEnableHistoryCheck();
     void OnPlaySoundTest();
     void OnPlaySoundCheck();
-    void OnClipboardManagerLink();
 
 protected:
     BOOL OnInitDialog() override;

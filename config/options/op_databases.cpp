@@ -1,7 +1,7 @@
 #include "config/options/op_databases.h"
 
 #include "config/options/conf_window_services.h"
-#include "config/options/option_dialogs.h"
+#include "framework/commondlg.h"
 #include "config/options/option_keys.h"
 #include "framework/msgbox.h"
 #include "res/options_ids.h"
@@ -66,8 +66,7 @@ BOOL COPDatabases::OnInitDialog() {
     m_bReadOnly = g_bCommonReadOnly;
     m_bUseCaching = g_bUseCachingDB;
     m_spinLocalFolder.SetRange32(0, 99);
-    m_spinLocalFolder.SendMessage(UDM_SETBUDDY,
-                                  reinterpret_cast<WPARAM>(GetDlgItem(IDC_DB_LOCAL_POSITION)));
+    m_spinLocalFolder.SetBuddy(GetDlgItem(IDC_DB_LOCAL_POSITION));
     UDACCEL accel = {0, 1};
     m_spinLocalFolder.SendMessage(UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&accel));
     m_spinLocalFolder.SetPos32(g_nLocalFolderNumber);
@@ -127,8 +126,12 @@ void COPDatabases::OnReadOnlyCheck() {
 }
 
 bool COPDatabases::ChooseDatabase(const CString& initial, CString& path) {
-    return ChooseOptionFile(m_hWnd, initial, L"db", kDbFilter,
-                            OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT, path);
+    CFileDialog dialog(TRUE, L"db", initial, OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT, kDbFilter,
+                       this);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    path = dialog.GetPathName();
+    return true;
 }
 
 bool COPDatabases::ConvertTxt(CString& path, bool local) {
@@ -227,8 +230,7 @@ void COPDatabases::CopyAndSwitch(bool local) {
 
 void COPDatabases::SaveOptions() {
     BOOL error = FALSE;
-    int position = static_cast<int>(
-        m_spinLocalFolder.SendMessage(UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&error)));
+    int position = m_spinLocalFolder.GetPos32(&error);
     if (error)
         position = g_nLocalFolderNumber;
     position = LimitOption(optkeys::LocalFolderNumber, position);

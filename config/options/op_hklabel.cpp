@@ -1,6 +1,6 @@
 #include "config/options/op_hklabel.h"
 
-#include "config/options/option_dialogs.h"
+#include "framework/commondlg.h"
 #include "config/options/option_keys.h"
 #include "res/options_ids.h"
 #include "shell/globals.h"
@@ -48,9 +48,10 @@ void COPHKLabel::OnHotKeyModeRadio() {
 }
 
 void COPHKLabel::OnLabelColor() {
-    COLORREF chosen = g_clrLabel;
-    if (!ChooseOptionColor(m_hWnd, g_clrLabel, chosen))
+    CColorDialog dialog(g_clrLabel, 0, this);
+    if (dialog.DoModal() != IDOK)
         return;
+    const COLORREF chosen = dialog.GetColor();
     g_clrLabel = chosen;
     WriteOption(optkeys::LabelColor, static_cast<int>(chosen));
     if (g_pSelDlg) {

@@ -1,7 +1,7 @@
 #include "config/options/op_interface.h"
 
 #include "config/options/conf_window_services.h"
-#include "config/options/option_dialogs.h"
+#include "framework/commondlg.h"
 #include "config/options/option_keys.h"
 #include "res/options_ids.h"
 #include "shell/lang_text.h"
@@ -11,23 +11,6 @@ namespace {
 const wchar_t* const kFontSizes[] = {L"8",  L"9",  L"10", L"11", L"12", L"14", L"16",
                                      L"18", L"20", L"22", L"24", L"26", L"28", L"36"};
 
-int CALLBACK AddFontName(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM lParam) {
-    HWND combo = reinterpret_cast<HWND>(lParam);
-    const wchar_t* name = font->lfFaceName;
-    if (name[0] != L'@' && SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                        reinterpret_cast<LPARAM>(name)) == CB_ERR)
-        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
-    return 1;
-}
-
-// The installed font families, once each.
-void FillFontNames(HWND combo) {
-    LOGFONTW font = {};
-    font.lfCharSet = DEFAULT_CHARSET;
-    HDC dc = ::GetDC(nullptr);
-    ::EnumFontFamiliesExW(dc, &font, AddFontName, reinterpret_cast<LPARAM>(combo), 0);
-    ::ReleaseDC(nullptr, dc);
-}
 } // namespace
 
 BEGIN_MESSAGE_MAP(COPInterface, CDialog)
@@ -62,7 +45,9 @@ BOOL COPInterface::OnInitDialog() {
     m_bShowCaptionFound = m_bShowCaption != FALSE;
     for (const wchar_t* size : kFontSizes)
         SendDlgItemMessage(IDC_IF_FONT_SIZE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(size));
-    FillFontNames(GetDlgItem(IDC_IF_FONT_NAME));
+    m_comboFontName.Attach(GetDlgItem(IDC_IF_FONT_NAME));
+    m_comboFontName.FillWithInstalledFonts();
+    m_comboFontName.Detach();
     if (SendDlgItemMessage(IDC_IF_FONT_NAME, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                            reinterpret_cast<LPARAM>(L"MS Shell Dlg 2")) == CB_ERR)
         SendDlgItemMessage(IDC_IF_FONT_NAME, CB_ADDSTRING, 0,
@@ -93,10 +78,10 @@ void COPInterface::ChooseTreeColor(CString& stored, bool background) {
     // A tree on its default colours reports -1: those are the system's.
     if (!IsRealColor(initial))
         initial = ::GetSysColor(background ? COLOR_WINDOW : COLOR_WINDOWTEXT);
-    COLORREF chosen = initial;
-    if (!ChooseOptionColor(m_hWnd, initial, chosen))
+    CColorDialog dialog(initial, 0, this);
+    if (dialog.DoModal() != IDOK)
         return;
-    stored.Format(L"%i", static_cast<int>(chosen));
+    stored.Format(L"%i", static_cast<int>(dialog.GetColor()));
 }
 
 void COPInterface::OnTextColor() {

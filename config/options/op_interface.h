@@ -14,7 +14,7 @@ public:
     bool m_bShowCaptionFound = false;
     CString m_strFontColor;   // decimal COLORREF, "" = the tree's default
     CString m_strFontBGColor; // the same for the background
-    CComboBox m_comboFontName;
+    CFontComboBox m_comboFontName;
     CString m_strFontName;
     CComboBox m_comboFontSize;
     CString m_strFontSize;

@@ -5,7 +5,6 @@
 //   banner.h/.cpp              CBanner, the caption strip
 //   options_page.h/.cpp        COptionsPage, what the dialog needs of a page
 //   option_keys.h/.cpp         the settings the pages read and write (one table)
-//   option_dialogs.h/.cpp      the colour, file and folder dialogs through replaceable calls
 //   conf_window_services.h/.cpp what the pages need of the configuration window
 //   hotkey_modifiers.h/.cpp    the hot-key control's modifiers against RegisterHotKey's
 //   op_general, op_hotkey, op_cliphistory, op_hklabel, op_databases, op_backup,

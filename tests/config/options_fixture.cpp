@@ -6,20 +6,19 @@ void OptionsFixture::SetUp() {
     SelDlgFixture::SetUp();
     m_runKey.Format(L"Software\\Harrowind\\VerbantineRunTest-%lu", GetCurrentProcessId());
     COPGeneral::SetRunKeyPath(m_runKey);
-    SetColorChooser([this](HWND, COLORREF initial, COLORREF& chosen) {
+    SetColorDialogHandler([this](ColorDialogRequest& request) {
         ++m_colorCalls;
-        m_colorInitial = initial;
+        m_colorInitial = request.color;
         if (m_colorAnswer)
-            chosen = m_colorChosen;
+            request.color = m_colorChosen;
         return m_colorAnswer;
     });
-    SetFileChooser(
-        [this](HWND, const CString& initial, const wchar_t*, const wchar_t*, DWORD, CString& path) {
-            m_fileInitial = initial;
-            if (m_fileAnswer)
-                path = m_fileChosen;
-            return m_fileAnswer;
-        });
+    SetFileDialogHandler([this](FileDialogRequest& request) {
+        m_fileInitial = request.fileName;
+        if (m_fileAnswer)
+            request.fileName = m_fileChosen;
+        return m_fileAnswer;
+    });
 }
 
 void OptionsFixture::TearDown() {
@@ -27,8 +26,8 @@ void OptionsFixture::TearDown() {
         m_options->DestroyWindow();
     m_options.reset();
     StopDialog();
-    SetColorChooser(nullptr);
-    SetFileChooser(nullptr);
+    SetColorDialogHandler(nullptr);
+    SetFileDialogHandler(nullptr);
     COPGeneral::SetRunKeyPath(nullptr);
     RegDeleteKeyW(HKEY_CURRENT_USER, m_runKey);
     SelDlgFixture::TearDown();

@@ -3,7 +3,7 @@
 // are answered by the test.
 #pragma once
 
-#include "config/options/option_dialogs.h"
+#include "framework/commondlg.h"
 #include "config/options/options3.h"
 #include "shell/seldlg_fixture.h"
 

@@ -477,3 +477,28 @@ TEST_F(OptionsPagesTest, LanguageChoiceActsAtOnce) {
     EXPECT_EQ((SettingsMap{{L"Lang", L"Deutsch.lng"}, {L"OptionsIndex", L"0"}}), ChangedKeys());
     EXPECT_EQ(folder + L"Deutsch.lng", g_strLanguageFile);
 }
+
+TEST_F(OptionsPagesTest, BackupNowUsesTheChosenFolderAndKeepsItAfterCancel) {
+    Open();
+    const CString folder = m_root.Folder(L"Elsewhere");
+    SetFolderDialogHandler([&](FolderDialogRequest& request) {
+        EXPECT_EQ(CString(L"Select Backup Folder"), request.title);
+        request.path = folder.Left(folder.GetLength() - 1);
+        return true;
+    });
+    ClickButton(Backup, IDC_BK_BROWSE);
+    SetFolderDialogHandler(nullptr);
+    wchar_t shown[MAX_PATH] = {};
+    GetDlgItemTextW(PageWnd(Backup), IDC_BK_PATH, shown, MAX_PATH);
+    EXPECT_EQ(folder, CString(shown));
+    EXPECT_EQ(0u, ChangedKeys().count(L"BackupPath")); // nothing written by the browser
+    ClickButton(Backup, IDC_BK_BACKUP_NOW);
+    PressCancel();
+    EXPECT_EQ((SettingsMap{{L"BackupPath", std::wstring(folder)}, {L"OptionsIndex", L"0"}}),
+              ChangedKeys());
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(folder + L"*.zip", &found);
+    EXPECT_NE(INVALID_HANDLE_VALUE, find);
+    if (find != INVALID_HANDLE_VALUE)
+        FindClose(find);
+}
