@@ -2,6 +2,7 @@
 // program's state changed, and no other key changed.
 #include "options_fixture.h"
 
+#include "config/options/conf_window_services.h"
 #include "config/options/op_cliphistory.h"
 #include "config/options/op_general.h"
 #include "engine/engine_globals.h"
@@ -501,4 +502,99 @@ TEST_F(OptionsPagesTest, BackupNowUsesTheChosenFolderAndKeepsItAfterCancel) {
     EXPECT_NE(INVALID_HANDLE_VALUE, find);
     if (find != INVALID_HANDLE_VALUE)
         FindClose(find);
+}
+
+namespace {
+// A configuration window that shows the common database and records what the pages ask.
+class FakeConfWindow : public ConfWindowServices {
+public:
+    bool IsCommonView() const override { return true; }
+    bool SaveIfModified(bool ask) override {
+        saves.push_back(ask);
+        return saveAnswer;
+    }
+    void UpdateSaveMenuItem() override { ++menuUpdates; }
+    void ReopenDatabase() override { ++reopens; }
+    void ApplyFont(bool reset) override { fonts.push_back(reset); }
+
+    bool saveAnswer = true;
+    std::vector<bool> saves;
+    std::vector<bool> fonts;
+    int menuUpdates = 0;
+    int reopens = 0;
+};
+
+class ConfWindowInstalled {
+public:
+    explicit ConfWindowInstalled(ConfWindowServices* window)
+        : m_previous(SetConfWindowServices(window)) {}
+    ~ConfWindowInstalled() { SetConfWindowServices(m_previous); }
+
+private:
+    ConfWindowServices* m_previous;
+};
+} // namespace
+
+TEST_F(OptionsPagesTest, CachingStaysOnWhenTheWindowCannotSave) {
+    FakeConfWindow window;
+    window.saveAnswer = false;
+    ConfWindowInstalled installed(&window);
+    Open(L"UseCachingDB=1\r\n");
+    SetCheck(Databases, IDC_DB_CACHING, false);
+    PressOk();
+    EXPECT_EQ(std::vector<bool>{false}, window.saves); // saved without asking
+    ASSERT_EQ(1u, m_boxes.size());
+    EXPECT_EQ(CString(L"Error: Can't turn off cache!"), m_boxes[0]);
+    EXPECT_TRUE(g_bUseCachingDB);
+    EXPECT_EQ(0, window.reopens);
+    EXPECT_EQ(L"1", MainKeys().at(L"UseCachingDB"));
+}
+
+TEST_F(OptionsPagesTest, CachingOffCopiesBackFirstAndReopensTheView) {
+    FakeConfWindow window;
+    ConfWindowInstalled installed(&window);
+    Open(L"UseCachingDB=1\r\n");
+    SetCheck(Databases, IDC_DB_CACHING, false);
+    PressOk();
+    EXPECT_EQ(std::vector<bool>{false}, window.saves);
+    EXPECT_FALSE(g_bUseCachingDB);
+    EXPECT_EQ(g_strCommonDbPath, g_strCommonDbWorkPath);
+    EXPECT_EQ(1, window.menuUpdates);
+    EXPECT_EQ(1, window.reopens);
+    EXPECT_EQ(L"0", ChangedKeys().at(L"UseCachingDB"));
+}
+
+TEST_F(OptionsPagesTest, SwitchInACommonViewAsksTheWindowFirstAndReopensIt) {
+    FakeConfWindow window;
+    ConfWindowInstalled installed(&window);
+    Open(L"UseCachingDB=0\r\n");
+    const CString other = m_root.File(L"Roaming\\Other.db");
+    PutCommonRows(other, {L"NULL,0,1,2,'Other','Other text'"});
+    m_fileAnswer = true;
+    m_fileChosen = other;
+
+    window.saveAnswer = false; // the user returns to editing: nothing happens
+    ClickButton(Databases, IDC_DB_SWITCH_COMMON);
+    EXPECT_NE(other, g_strCommonDbPath);
+
+    window.saveAnswer = true;
+    ClickButton(Databases, IDC_DB_SWITCH_COMMON);
+    EXPECT_EQ((std::vector<bool>{true, true}), window.saves);
+    EXPECT_EQ(other, g_strCommonDbPath);
+    EXPECT_EQ(1, window.reopens);
+    PressCancel();
+    EXPECT_EQ(std::wstring(other), ChangedKeys().at(L"DBPath"));
+}
+
+TEST_F(OptionsPagesTest, TheWindowTakesTheCustomFontOnlyWhenAsked) {
+    FakeConfWindow window;
+    ConfWindowInstalled installed(&window);
+    Open(L"FontName=Tahoma\r\nCustomFontInMainWnd=0\r\n");
+    PressOk();
+    StopDialog();
+    Open(L"FontName=Tahoma\r\nCustomFontInMainWnd=0\r\n");
+    SetCheck(Interface, IDC_IF_MAIN_WINDOW, true);
+    PressOk();
+    EXPECT_EQ((std::vector<bool>{true, false}), window.fonts); // reset, then the tree's font
+    EXPECT_EQ(L"1", ChangedKeys().at(L"CustomFontInMainWnd"));
 }
