@@ -2,7 +2,7 @@
 
 #include "engine/clipboard.h"
 #include "framework/raii.h"
-#include "shell/globals.h"
+#include "settings/globals.h"
 
 #include <tlhelp32.h>
 

@@ -2,7 +2,7 @@
 // entry and what the entry keeps, and the reads of the clipboard and of its owner behind them.
 #pragma once
 
-#include "engine/clipboard_format_entry.h"
+#include "kits/clipboard_format_entry.h"
 #include "framework/cstring.h"
 
 #include <cstdint>

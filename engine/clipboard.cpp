@@ -2,7 +2,7 @@
 
 #include "framework/msgbox.h"
 #include "framework/raii.h"
-#include "shell/seldlg.h"
+#include "settings/globals.h"
 
 #include <algorithm>
 #include <climits>
@@ -10,47 +10,7 @@
 #include <new>
 
 const UINT g_cfViewerIgnore = RegisterClipboardFormatW(L"Clipboard Viewer Ignore");
-const UINT g_cfHtml = RegisterClipboardFormatW(L"HTML Format");
-
-namespace {
-
-// An entry with room for size bytes, not yet filled; null when the memory cannot be had.
-std::unique_ptr<ClipboardFormatEntry> AllocateEntry(UINT format, SIZE_T size) {
-    std::unique_ptr<ClipboardFormatEntry> entry(new (std::nothrow) ClipboardFormatEntry);
-    if (!entry)
-        return nullptr;
-    entry->data.reset(new (std::nothrow) BYTE[size]);
-    if (!entry->data)
-        return nullptr;
-    entry->format = format;
-    entry->size = size;
-    return entry;
-}
-
-// Closes the clipboard that the scope opened.
-struct ClipboardCloser {
-    ClipboardCloser() = default;
-    ClipboardCloser(const ClipboardCloser&) = delete;
-    ClipboardCloser& operator=(const ClipboardCloser&) = delete;
-    ~ClipboardCloser() { CloseClipboard(); }
-};
-
-} // namespace
-
-std::unique_ptr<ClipboardFormatEntry> MakeClipboardFormatEntry(UINT format, const void* bytes,
-                                                               SIZE_T size) {
-    auto entry = AllocateEntry(format, size);
-    if (entry && size)
-        memcpy(entry->data.get(), bytes, size);
-    return entry;
-}
-
-const ClipboardFormatEntry* FindClipboardFormatEntry(const ClipboardEntryList& list, UINT format) {
-    for (const auto& entry : list)
-        if (entry && entry->format == format)
-            return entry.get();
-    return nullptr;
-}
+const UINT& g_cfHtml = g_cfHtmlFormat;
 
 namespace {
 
@@ -76,19 +36,39 @@ void PumpMessagesExceptInput() {
     Pump(0, 0, PM_QS_SENDMESSAGE | PM_QS_POSTMESSAGE | PM_QS_PAINT);
 }
 
-bool OpenClipboardRetry() {
+namespace {
+std::function<HWND()> g_clipboardOwnerSource;
+} // namespace
+
+void SetClipboardOwnerSource(std::function<HWND()> source) {
+    g_clipboardOwnerSource = std::move(source);
+}
+
+namespace {
+
+template <typename Open> bool RetryOpen(Open open) {
     constexpr int kAttempts = 120;
     constexpr DWORD kWaitMs = 5;
-    if (OpenClipboard(nullptr))
+    if (open(nullptr))
         return true;
     for (int failures = 1; failures < kAttempts; ++failures) {
         Sleep(kWaitMs);
         PumpMessages(0, 0);
-        HWND owner = g_pSelDlg ? g_pSelDlg->GetSafeHwnd() : nullptr;
-        if (OpenClipboard(owner))
+        HWND owner = g_clipboardOwnerSource ? g_clipboardOwnerSource() : nullptr;
+        if (open(owner))
             return true;
     }
     return false;
+}
+
+} // namespace
+
+bool OpenClipboardRetry() {
+    return RetryOpen([](HWND owner) { return OpenClipboard(owner) != FALSE; });
+}
+
+bool OpenClipboardRetry(CClipboardOpen& clipboard) {
+    return RetryOpen([&clipboard](HWND owner) { return clipboard.Open(owner); });
 }
 
 namespace {
@@ -96,7 +76,7 @@ namespace {
 // A copy of the memory block of a clipboard handle; null when it cannot be read or copied.
 std::unique_ptr<ClipboardFormatEntry> CopyGlobalBlock(UINT format, HGLOBAL h) {
     const SIZE_T size = GlobalSize(h);
-    auto entry = AllocateEntry(format, size);
+    auto entry = AllocateClipboardFormatEntry(format, size);
     if (!entry || !size)
         return entry;
     CGlobalLock<BYTE> lock(h);
@@ -110,9 +90,9 @@ std::unique_ptr<ClipboardFormatEntry> CopyGlobalBlock(UINT format, HGLOBAL h) {
 
 int ReadClipboardFormat(UINT format, std::unique_ptr<BYTE[]>& data) {
     data.reset();
-    if (!OpenClipboardRetry())
+    CClipboardOpen clipboard;
+    if (!OpenClipboardRetry(clipboard))
         return kReadClipboardNotOpened;
-    ClipboardCloser closer;
     if (!IsClipboardFormatAvailable(format))
         return kReadClipboardNoFormat;
     HANDLE h = GetClipboardData(format);
@@ -201,7 +181,7 @@ std::unique_ptr<ClipboardFormatEntry> SaveEnhMetaFile(UINT format, HANDLE h) {
     const UINT size = GetEnhMetaFileBits(emf, 0, nullptr);
     if (!size)
         return nullptr;
-    auto entry = AllocateEntry(format, size);
+    auto entry = AllocateClipboardFormatEntry(format, size);
     if (!entry || GetEnhMetaFileBits(emf, size, entry->data.get()) != size)
         return nullptr;
     return entry;
@@ -215,7 +195,7 @@ std::unique_ptr<ClipboardFormatEntry> SaveMetaFilePict(UINT format, HANDLE h) {
     const UINT bits = GetMetaFileBitsEx(header.hMF, 0, nullptr);
     if (!bits)
         return nullptr;
-    auto entry = AllocateEntry(format, sizeof(METAFILEPICT) + bits);
+    auto entry = AllocateClipboardFormatEntry(format, sizeof(METAFILEPICT) + bits);
     if (!entry ||
         GetMetaFileBitsEx(header.hMF, bits, entry->data.get() + sizeof(METAFILEPICT)) != bits)
         return nullptr;
@@ -230,7 +210,7 @@ std::unique_ptr<ClipboardFormatEntry> SavePalette(UINT format, HANDLE h) {
     if (!GetObjectW(palette, sizeof(count), &count) || !count)
         return nullptr;
     const SIZE_T size = offsetof(LOGPALETTE, palPalEntry) + count * sizeof(PALETTEENTRY);
-    auto entry = AllocateEntry(format, size);
+    auto entry = AllocateClipboardFormatEntry(format, size);
     if (!entry)
         return nullptr;
     auto* log = reinterpret_cast<LOGPALETTE*>(entry->data.get());

@@ -2,16 +2,18 @@
 // in or out, the Unicode text, and the snapshot that saves the user's clipboard around a paste.
 #pragma once
 
-#include "engine/clipboard_format_entry.h"
+#include "kits/clipboard_format_entry.h"
 #include "framework/cstring.h"
+#include "framework/raii.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 // "Clipboard Viewer Ignore": put, without data, next to the program's own writes.
 extern const UINT g_cfViewerIgnore;
 // "HTML Format" (CF_HTML).
-extern const UINT g_cfHtml;
+extern const UINT& g_cfHtml; // g_cfHtmlFormat
 
 // Removes and dispatches every pending message of the thread with an id in [first, last]
 // until none is left; (0, 0) means all messages. A WM_QUIT met on the way is posted again and
@@ -20,10 +22,14 @@ void PumpMessages(UINT first, UINT last);
 // The same without keyboard and mouse input, which stays queued for the message loop.
 void PumpMessagesExceptInput();
 
-// Opens the clipboard: first with no owner, then with the selection dialog's window as owner
-// (none while there is no dialog), at most 120 attempts 5 ms apart, pending messages processed
-// in between. On true the caller owns the open clipboard and closes it.
+// Opens the clipboard: first with no owner, then with the owner window's (none while no source
+// is set or it gives null), at most 120 attempts 5 ms apart, pending messages processed in
+// between. On true the caller owns the open clipboard and closes it.
 bool OpenClipboardRetry();
+// Where OpenClipboardRetry takes its owner window from; the shell sets the selection dialog's.
+void SetClipboardOwnerSource(std::function<HWND()> source);
+// The same into a guard, which closes the clipboard at the end of its scope.
+bool OpenClipboardRetry(CClipboardOpen& clipboard);
 
 // Results of ReadClipboardFormat besides the byte count.
 constexpr int kReadClipboardNotOpened = -1;

@@ -1,6 +1,20 @@
 #include "engine/list_dialog.h"
 
-int RunListDialog(CString& /*text*/, CWnd* /*parent*/) {
-    // This build has no list-pick dialog: it cannot be created.
+namespace {
+
+// This build has no list-pick dialog: it cannot be created.
+int NoListDialog(CString& /*text*/, CWnd* /*parent*/) {
     return -1;
+}
+
+std::function<int(CString&, CWnd*)> g_listDialogRunner = NoListDialog;
+
+} // namespace
+
+int RunListDialog(CString& text, CWnd* parent) {
+    return g_listDialogRunner(text, parent);
+}
+
+void SetListDialogRunner(std::function<int(CString& text, CWnd* parent)> runner) {
+    g_listDialogRunner = runner ? std::move(runner) : NoListDialog;
 }

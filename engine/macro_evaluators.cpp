@@ -1,6 +1,6 @@
 #include "engine/macro_evaluators.h"
 
-#include "shell/startup_settings.h"
+#include "settings/startup_settings.h"
 
 #include <climits>
 #include <clocale>

@@ -2,6 +2,7 @@
 
 #include "engine/action_macros.h"
 #include "engine/cf_html.h"
+#include "settings/globals.h"
 #include "engine/clipboard.h"
 
 namespace {
@@ -122,8 +123,7 @@ bool MakeTextDragData(const CString& text, ClipboardEntryList& data) {
 
 bool MakeRtfDragData(const std::string& rtf, const CString& plainText, ClipboardEntryList& data) {
     data.clear();
-    const UINT richTextFormat = RegisterClipboardFormatW(L"Rich Text Format");
-    return AppendEntry(data, richTextFormat, rtf.c_str(), rtf.size() + 1) &&
+    return AppendEntry(data, g_cfRichTextFormat, rtf.c_str(), rtf.size() + 1) &&
            AppendUnicodeText(data, plainText);
 }
 

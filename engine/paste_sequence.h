@@ -1,9 +1,9 @@
 // The parts of the paste and copy sequence that need no dialog: what goes onto the clipboard
 // for a segment or a copy, the walk over the segments of a plain-text string, the choice of the
-// target window and the data of a drag. CSelDlg (engine/seldlg_paste.cpp) runs them.
+// target window and the data of a drag. CSelDlg (shell/seldlg_paste.cpp) runs them.
 #pragma once
 
-#include "engine/clipboard_format_entry.h"
+#include "kits/clipboard_format_entry.h"
 #include "framework/cstring.h"
 
 #include <functional>

@@ -60,6 +60,10 @@ INT_PTR CALLBACK CPropertyPage::PageProc(HWND hWnd, UINT message, WPARAM wParam,
         return FALSE;
     auto* page =
         reinterpret_cast<CPropertyPage*>(reinterpret_cast<PROPSHEETPAGEW*>(lParam)->lParam);
+    // The first page is made before the control's PSCB_INITIALIZED: the sheet is attached
+    // now, so the page's OnInitDialog can already use it (its wizard buttons, for one).
+    if (page && page->m_pSheet)
+        page->m_pSheet->AttachWhileCreating(::GetParent(hWnd));
     return AttachAtInitDialog(page, hWnd, wParam, lParam);
 }
 
@@ -147,8 +151,9 @@ int CALLBACK CPropertySheet::SheetCallback(HWND hWnd, UINT message, LPARAM) {
     if (message != PSCB_INITIALIZED)
         return 0;
     CPropertySheet* sheet = t_pCreatingSheet;
+    const bool attached = sheet && sheet->AttachWhileCreating(hWnd);
     t_pCreatingSheet = nullptr;
-    if (!sheet || sheet->m_hWnd || !sheet->Hook(hWnd))
+    if (!attached)
         return 0;
     try {
         sheet->OnInitDialog();
@@ -160,6 +165,14 @@ int CALLBACK CPropertySheet::SheetCallback(HWND hWnd, UINT message, LPARAM) {
         OutputDebugStringA("Exception in a property sheet's OnInitDialog\n");
     }
     return 0;
+}
+
+bool CPropertySheet::AttachWhileCreating(HWND hWnd) {
+    if (t_pCreatingSheet != this && m_hWnd != hWnd)
+        return false;
+    if (m_hWnd)
+        return m_hWnd == hWnd;
+    return hWnd && Hook(hWnd);
 }
 
 INT_PTR CPropertySheet::Run(HWND owner, bool modeless) {

@@ -122,6 +122,9 @@ protected:
 private:
     static int CALLBACK SheetCallback(HWND hWnd, UINT message, LPARAM lParam);
     INT_PTR Run(HWND owner, bool modeless);
+    // Attaches the object to the sheet's window while PropertySheetW makes it; true when the
+    // object is attached to that window.
+    bool AttachWhileCreating(HWND hWnd);
     // After a message that may have ended a modeless sheet: posts the sheet its destruction.
     void CheckEnded();
 

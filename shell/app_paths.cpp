@@ -1,8 +1,8 @@
 #include "shell/app_paths.h"
 
 #include "shell/command_line.h"
-#include "shell/globals.h"
-#include "shell/settings_file.h"
+#include "settings/globals.h"
+#include "settings/settings_table.h"
 
 #include <clocale>
 #include <shlobj.h>
@@ -101,7 +101,7 @@ void SetupPathsFrom(const CString& programPath, const CString& arguments,
         g_bCustomPaths = true;
     }
 
-    g_strLanguageFileName = ReadSettingText(L"main", L"Lang", L"English.lng");
+    g_strLanguageFileName = ReadSettingText(SettingId::Lang);
     g_strLanguageFile = g_strProgramFolder + L"Language\\" + g_strLanguageFileName;
     if (g_strLanguageFileName.CompareNoCase(L"Russian.lng") == 0)
         _wsetlocale(LC_ALL, L"");

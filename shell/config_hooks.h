@@ -1,5 +1,6 @@
-// How the shell reaches the windows above it (config/): one function per call, each empty
-// until the program installs it (InstallConfigHooks); the shell checks before calling.
+// How the shell calls the windows above it (config/): one std::function per call, empty until
+// the program's entry installs them (InstallConfigHooks in config/config_hooks_install.cpp).
+// The shell checks a member before it calls it; an empty member does nothing.
 #pragma once
 
 #include <functional>
@@ -7,10 +8,20 @@
 class CWnd;
 
 struct ConfigHooks {
-    // ---- options dialog ----
-    // Runs the options dialog modally with the parent.
+    // ---- Called by the String Selection dialog box.
+    // Opens the configuration window (F4, "Open Main Window", a double click on the tray icon,
+    // hot key 586).
+    std::function<void()> openMainWindow;
+    // Opens the template viewer (its command and F8).
+    std::function<void()> openTemplateViewer;
+    // Closes the windows above the shell before the program ends (the teardown).
+    std::function<void()> closeForShutDown;
+    // ----
+    // ---- Called by the configuration window's options command.
+    // Runs the options dialog modally over the parent.
     std::function<void(CWnd* parent)> openOptions;
-    // ---- end options dialog ----
+    // ----
 };
 
+// The program's one set of hooks.
 ConfigHooks& GetConfigHooks();

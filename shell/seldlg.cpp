@@ -4,9 +4,9 @@
 #include "framework/ddx.h"
 #include "res/resource.h"
 #include "shell/command_line.h"
-#include "shell/globals.h"
-#include "shell/lang_text.h"
-#include "shell/settings_file.h"
+#include "settings/globals.h"
+#include "settings/lang_text.h"
+#include "settings/settings_table.h"
 #include "shell/small_icon.h"
 #include "shell/windows_version.h"
 #include "store/working_copies.h"
@@ -72,6 +72,7 @@ CSelDlg::CSelDlg() : CNewDialog(IDD_SELDLG, nullptr) {
     g_hLastPastedItem = nullptr;
     g_dwLastClipNotifyTick = 0;
     g_bClipCaptureArmed = false;
+    InstallSelDlgHosts();
 }
 
 CSelDlg::~CSelDlg() {
@@ -190,11 +191,11 @@ void CSelDlg::LayoutControls() {
 }
 
 void CSelDlg::LoadPlacement() {
-    int x = ReadSettingInt(L"Main", L"SelDlgX", 100);
-    int y = ReadSettingInt(L"Main", L"SelDlgY", 100);
-    const int width = ReadSettingInt(L"Main", L"SelDlgWidth", 300);
-    const int height = ReadSettingInt(L"Main", L"SelDlgHeight", 450);
-    g_bSelDlgMaximized = ReadSettingInt(L"Main", L"MAXIMIZED", 0) != 0;
+    int x = ReadSettingNumber(SettingId::SelDlgX);
+    int y = ReadSettingNumber(SettingId::SelDlgY);
+    const int width = ReadSettingNumber(SettingId::SelDlgWidth);
+    const int height = ReadSettingNumber(SettingId::SelDlgHeight);
+    g_bSelDlgMaximized = ReadSettingFlag(SettingId::SelDlgMaximized);
 
     const int vx = GetSystemMetrics(SM_XVIRTUALSCREEN);
     const int vy = GetSystemMetrics(SM_YVIRTUALSCREEN);

@@ -1,6 +1,24 @@
 // The String Selection dialog box: the program's one permanent window. It stays hidden until
 // it is called up and receives the hot keys, the tray icon's messages, the clipboard
 // notifications and the timers.
+//
+// Its member functions, all in shell/, by group:
+//   seldlg.cpp               construction, message map, controls, layout and placement
+//   seldlg_settings.cpp      LoadSettingsAndInit: the start-up settings
+//   seldlg_hosts.cpp         Backup, and the seams of the store and the engine (InstallSelDlgHosts)
+//   seldlg_registrations.cpp hot keys and tray icon: registering and releasing them
+//   seldlg_notifications.cpp hot-key messages, tray-icon messages, timers
+//   seldlg_tree.cpp          BuildTree
+//   seldlg_show.cpp          showing, hiding, activation, opening the main window
+//   seldlg_keyboard.cpp      keyboard map, hot-key labels, OK and Cancel
+//   seldlg_menus.cpp         context menu, tray menu, command routing
+//   seldlg_search.cpp        search, tooltip, tree font and caption
+//   seldlg_paste.cpp         paste and copy of items, drag data, the paste target
+//   seldlg_paste_keys.cpp    the paste keystroke
+//   seldlg_macros.cpp        value and action macros on strings and on the hidden rich edit
+//   seldlg_richedit.cpp      the hidden rich-edit control
+//   seldlg_history.cpp       clipboard history: the clipboard chain and the capture
+//   seldlg_shutdown.cpp      Exit, quitting and the teardown
 #pragma once
 
 #include "framework/controls.h"
@@ -10,6 +28,7 @@
 #include "engine/key_sequence_player.h"
 #include "kits/newmenu.h"
 #include "kits/rulerrichedit.h"
+#include "shell/registration_guards.h"
 #include "shell/seldlg_ids.h"
 #include "shell/toolbarex.h"
 #include "store/dictionary_map.h"
@@ -54,7 +73,7 @@ public:
     // Creates the hidden rich-edit control (id 32828) with its raised text limit.
     void CreateHiddenRichEdit();
 
-    // Macros (engine/seldlg_macros.cpp). The first complete macro of prefix in a string or
+    // Macros (seldlg_macros.cpp). The first complete macro of prefix in a string or
     // in m_richEdit (end lies behind its ")%").
     bool FindMacroText(const CString& text, const wchar_t* prefix, int& start, int& end,
                        CString& argument) const;
@@ -73,7 +92,7 @@ public:
     // Runs one action macro by its name, then waits g_nSleep ms.
     void RunActionMacro(const CString& name);
 
-    // Paste and copy (engine/seldlg_paste.cpp). Pastes a string or clipboard-history entry
+    // Paste and copy (seldlg_paste.cpp). Pastes a string or clipboard-history entry
     // into m_hTargetWnd; asPlainText puts only a history entry's Unicode text back. Does
     // nothing while another paste or copy runs, and for an item that has nothing to paste.
     void PasteItem(HTREEITEM item, bool asPlainText);
@@ -95,7 +114,7 @@ public:
     // The data of a drag of the item from the selection tree, one entry per format for the
     // data source; false when there is nothing to drag.
     bool FillDataSource(HTREEITEM item, ClipboardEntryList& data);
-    // Clipboard history (engine/seldlg_history.cpp). Joining arms the capture and registers the
+    // Clipboard history (seldlg_history.cpp). Joining arms the capture and registers the
     // window for clipboard changes (format listener, else the viewer chain); leaving disarms.
     void JoinClipboardChain();
     void LeaveClipboardChain();
@@ -110,14 +129,14 @@ public:
     void CaptureClipboard();
     // The saved formats of the n-th newest history entry (1: the newest), or null.
     const ClipboardEntryList* GetClipHistoryEntry(int n) const;
-    // Showing and hiding (shell).
+    // Showing and hiding (seldlg_show.cpp).
     void ShowSelDlg();
     void BringToFront();
     void HideSelDlg();
     void ClearSearch();
     void OnOpenMainWindow();
 
-    // Context menu, tray menu and command routing (shell/seldlg_menus.cpp).
+    // Context menu, tray menu and command routing (seldlg_menus.cpp).
     void BuildContextMenu();
     // Builds the tray menu: (null, null) whole from the tree, else the level of first into
     // menu. Each string takes the next command id; its item is the entry's item data.
@@ -138,7 +157,7 @@ public:
     // Destroys the tray menu with its submenus, and the context menu.
     void FreeMenus();
 
-    // Search, tooltip, font and caption (shell/seldlg_search.cpp).
+    // Search, tooltip, font and caption (seldlg_search.cpp).
     void OnChangeSearch();
     // Filters the tree by the search text, or ends the search when it is empty.
     void RunSearch();
@@ -155,7 +174,7 @@ public:
     // breakLines, broken into lines of at most 60 columns.
     static CString ToolTipText(const CString& text, bool breakLines);
 
-    // Keyboard map and hot-key labels.
+    // Keyboard map and hot-key labels (seldlg_keyboard.cpp).
     void PasteSelected(BOOL asPlain);
     void SelectNthChild(int n, BOOL paste);
     void CreateImageLists();
@@ -219,7 +238,14 @@ public:
     MyCTreeCtr m_tree;
     BOOL m_bHideWindowAfter = FALSE;
 
-    // Objects that the store and the engine work on, reached through g_pSelDlg.
+    // What the teardown undoes (shell/registration_guards.h).
+    HotKeyRegistration m_hotKeyMain;
+    HotKeyRegistration m_hotKeyQuick;
+    TrayIconRegistration m_trayIcon;
+    ClipboardChainRegistration m_clipboardChain;
+
+    // Objects that the store and the engine work on, reached through their seams
+    // (shell/seldlg_hosts.cpp).
     CRulerRichEditCtrl m_richEdit;
     DictionaryMap m_dictionary;
     ClipboardSnapshot m_clipSnapshot;
@@ -273,3 +299,7 @@ extern const UINT g_uTaskbarCreatedMessage;
 
 // The one String Selection dialog box; set at the start of its initialisation.
 extern CSelDlg* g_pSelDlg;
+
+// Points the store's and the engine's seams at g_pSelDlg (shell/seldlg_hosts.cpp); every
+// CSelDlg's constructor does it.
+void InstallSelDlgHosts();

@@ -3,8 +3,8 @@
 #include "shell/seldlg.h"
 
 #include "res/resource.h"
-#include "shell/globals.h"
-#include "shell/settings_file.h"
+#include "settings/globals.h"
+#include "settings/settings_table.h"
 #include "shell/small_icon.h"
 
 namespace {
@@ -145,7 +145,7 @@ void CSelDlg::OnSwitchLabelMode() {
     if (g_nLabelMode > 0 && first)
         SetLevelImages(first, false);
     RefreshLabels();
-    WriteSettingInt(L"Main", L"LabelMode", g_nLabelMode);
+    WriteSetting(SettingId::LabelMode, g_nLabelMode);
 }
 
 void CSelDlg::SelectNthChild(int n, BOOL paste) {
@@ -292,8 +292,7 @@ BOOL CSelDlg::PreTranslateMessage(MSG* pMsg) {
             return TRUE;
         }
         case VK_F12:
-            WriteSettingInt(L"Main", L"ShowCaption",
-                            ReadSettingInt(L"Main", L"ShowCaption", 1) == 0 ? 1 : 0);
+            WriteSetting(SettingId::ShowCaption, ReadSettingFlag(SettingId::ShowCaption) ? 0 : 1);
             ApplyCaptionStyle();
             return TRUE;
         case VK_RETURN:

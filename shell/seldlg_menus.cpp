@@ -2,9 +2,10 @@
 // whole tree and the clipboard history, and the routing of the dialog's commands.
 #include "shell/seldlg.h"
 
+#include "shell/config_hooks.h"
 #include "res/resource.h"
-#include "shell/globals.h"
-#include "shell/lang_text.h"
+#include "settings/globals.h"
+#include "settings/lang_text.h"
 #include "shell/small_icon.h"
 
 #include <windowsx.h>
@@ -148,7 +149,9 @@ void CSelDlg::OnCopyAsPlainText() {
 }
 
 void CSelDlg::OnOpenTemplateViewer() {
-    // The template viewer window does not exist yet; its command and F8 do nothing.
+    // Nothing happens while the template viewer is not installed.
+    if (const auto& open = GetConfigHooks().openTemplateViewer)
+        open();
 }
 
 // ---- Tray menu ----

@@ -3,8 +3,8 @@
 #include "shell/seldlg.h"
 
 #include "res/resource.h"
-#include "shell/globals.h"
-#include "shell/settings_file.h"
+#include "settings/globals.h"
+#include "settings/settings_table.h"
 #include "store/databases.h"
 #include "store/item_text.h"
 #include "store/rtf_plain_text.h"
@@ -223,8 +223,8 @@ void CSelDlg::ApplyTreeFont(BOOL reset) {
         m_tree.SetBkColor(m_clrDefaultBk);
         return;
     }
-    const CString name = ReadSettingText(L"Main", L"FontName", L"");
-    const CString size = ReadSettingText(L"Main", L"FontSize", L"11");
+    const CString name = ReadSettingText(SettingId::FontName);
+    const CString size = ReadSettingText(SettingId::FontSize);
     if (!name.IsEmpty() || !size.IsEmpty()) {
         LOGFONTW font = {};
         font.lfHeight = -_wtoi(size);
@@ -238,16 +238,16 @@ void CSelDlg::ApplyTreeFont(BOOL reset) {
             m_treeFont = std::move(created);
         }
     }
-    const CString text = ReadSettingText(L"Main", L"FontColor", L"");
+    const CString text = ReadSettingText(SettingId::FontColor);
     if (!text.IsEmpty())
         m_tree.SetTextColor(static_cast<COLORREF>(_wtoi(text)));
-    const CString background = ReadSettingText(L"Main", L"FontBGColor", L"");
+    const CString background = ReadSettingText(SettingId::FontBGColor);
     if (!background.IsEmpty())
         m_tree.SetBkColor(static_cast<COLORREF>(_wtoi(background)));
 }
 
 void CSelDlg::ApplyCaptionStyle() {
-    const bool show = ReadSettingInt(L"Main", L"ShowCaption", 1) != 0;
+    const bool show = ReadSettingFlag(SettingId::ShowCaption);
     // By id: at start-up this runs before the controls are bound to their members.
     for (int id : {IDC_EDIT_SEARCH, IDC_TOOLBAR, IDC_SEARCH_TOOLBAR, IDC_CHECK_HIDE_AFTER}) {
         HWND control = ::GetDlgItem(m_hWnd, id);

@@ -1,8 +1,9 @@
 // Showing, hiding and placing the String Selection dialog box.
 #include "shell/seldlg.h"
 
+#include "shell/config_hooks.h"
 #include "engine/clipboard.h"
-#include "shell/globals.h"
+#include "settings/globals.h"
 
 namespace {
 
@@ -137,4 +138,6 @@ void CSelDlg::OnLButtonDown(UINT nFlags, CPoint point) {
 
 void CSelDlg::OnOpenMainWindow() {
     HideSelDlg();
+    if (const auto& open = GetConfigHooks().openMainWindow)
+        open();
 }

@@ -2,10 +2,11 @@
 // and the dialog's geometry.
 #include "shell/seldlg.h"
 
+#include "shell/config_hooks.h"
 #include "framework/msgbox.h"
-#include "shell/globals.h"
-#include "shell/lang_text.h"
-#include "shell/settings_file.h"
+#include "settings/globals.h"
+#include "settings/lang_text.h"
+#include "settings/settings_table.h"
 
 void CSelDlg::OnExit() {
     if (g_bConfirmationAtExit) {
@@ -39,20 +40,22 @@ void CSelDlg::TearDown() {
         return;
     m_bTornDown = true;
 
+    if (const auto& close = GetConfigHooks().closeForShutDown)
+        close();
+
     FreeMenus();
     if (m_hToolTip)
         ::SendMessageW(m_hToolTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&m_toolInfo));
     UpdateData(TRUE);
-    if (g_bIconInTray)
-        DeleteTrayIcon();
-    if (g_bNeedClipHistory)
-        LeaveClipboardChain();
+    // The guards undo what was made, whatever the settings say now.
+    DeleteTrayIcon();
+    LeaveClipboardChain();
     UnregisterHotKeys();
 
-    WriteSettingInt(L"Stat", L"Run", ReadSettingInt(L"Stat", L"Run", 1) + 1);
-    WriteSettingInt(L"Stat", L"Insert", ReadSettingInt(L"Stat", L"Insert", 0) + g_nInsertCount);
-    WriteSettingInt(L"Stat", L"ClipInsert",
-                    ReadSettingInt(L"Stat", L"ClipInsert", 0) + g_nClipInsertCount);
+    WriteSetting(SettingId::StatRun, ReadSettingNumber(SettingId::StatRun) + 1);
+    WriteSetting(SettingId::StatInsert, ReadSettingNumber(SettingId::StatInsert) + g_nInsertCount);
+    WriteSetting(SettingId::StatClipInsert,
+                 ReadSettingNumber(SettingId::StatClipInsert) + g_nClipInsertCount);
     g_nInsertCount = 0;
     g_nClipInsertCount = 0;
 
@@ -60,11 +63,11 @@ void CSelDlg::TearDown() {
     placement.length = sizeof(placement);
     if (GetWindowPlacement(&placement)) {
         const RECT& r = placement.rcNormalPosition;
-        WriteSettingInt(L"Main", L"SelDlgX", r.left);
-        WriteSettingInt(L"Main", L"SelDlgY", r.top);
-        WriteSettingInt(L"Main", L"SelDlgWidth", r.right - r.left);
-        WriteSettingInt(L"Main", L"SelDlgHeight", r.bottom - r.top);
+        WriteSetting(SettingId::SelDlgX, static_cast<int>(r.left));
+        WriteSetting(SettingId::SelDlgY, static_cast<int>(r.top));
+        WriteSetting(SettingId::SelDlgWidth, static_cast<int>(r.right - r.left));
+        WriteSetting(SettingId::SelDlgHeight, static_cast<int>(r.bottom - r.top));
     }
-    WriteSettingFlag(L"Main", L"MAXIMIZED", g_bSelDlgMaximized);
-    WriteSettingFlag(L"Main", L"HideWindowAfter", m_bHideWindowAfter == 1);
+    WriteSetting(SettingId::SelDlgMaximized, g_bSelDlgMaximized);
+    WriteSetting(SettingId::HideWindowAfter, m_bHideWindowAfter == 1);
 }

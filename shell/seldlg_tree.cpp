@@ -3,7 +3,7 @@
 
 #include "engine/engine_globals.h"
 #include "framework/msgbox.h"
-#include "shell/globals.h"
+#include "settings/globals.h"
 #include "store/cppsqlite3.h"
 #include "store/databases.h"
 

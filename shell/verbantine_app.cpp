@@ -2,7 +2,7 @@
 
 #include "config/config_hooks_install.h"
 #include "kits/newmenu.h"
-#include "shell/lang_text.h"
+#include "settings/lang_text.h"
 #include "shell/seldlg.h"
 
 #include <commctrl.h>
@@ -30,8 +30,8 @@ BOOL CVerbantineApp::InitInstance() {
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
     LoadLibraryW(L"riched20.dll");
-    InstallConfigHooks();
 
+    InstallConfigHooks();
     g_pModalDlg = new CSelDlg();
     m_pMainWnd = g_pModalDlg;
     g_pModalDlg->DoModal();

@@ -1,11 +1,10 @@
-// CSelDlg::Backup: one ZIP archive with the databases and the settings file.
-#include "shell/seldlg.h"
+#include "store/backup.h"
 
 #include "framework/msgbox.h"
 #include "kits/zipwriter.h"
-#include "shell/globals.h"
-#include "shell/lang_text.h"
-#include "shell/settings_file.h"
+#include "settings/globals.h"
+#include "settings/lang_text.h"
+#include "settings/settings_table.h"
 #include "store/database_snapshot.h"
 #include "store/path_tests.h"
 
@@ -61,10 +60,9 @@ bool AddDatabase(HZIP zip, const CString& folder, const CString& dbPath, const C
 
 } // namespace
 
-bool CSelDlg::Backup(bool showMessage) {
-    const CString folder =
-        ReadSettingText(L"main", L"BackupPath", g_strAppDataFolder + L"Backup\\");
-    SHCreateDirectoryExW(m_hWnd, folder, nullptr);
+bool WriteBackupArchive(HWND owner, bool showMessage) {
+    const CString folder = ReadSettingText(SettingId::BackupPath);
+    SHCreateDirectoryExW(owner, folder, nullptr);
     const CString archive = folder + ArchiveName();
 
     const CString cannotWrite = L"Can't write to Backup Folder: " + folder +

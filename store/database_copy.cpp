@@ -77,31 +77,35 @@ int RowId(const CppSQLite3Query& row) {
     return row.GetColumnType(0) == SQLITE_NULL ? kNullRowId : row.GetInt(0);
 }
 
-void CopyCommonRows(CppSQLite3DB& from, CppSQLite3DB& to) {
-    CppSQLite3Query row = from.ExecuteQuery(L"SELECT * FROM common");
-    CString sql;
+// Copies every row of a table. columns names each column's kind in order: 'i' a number (NULL
+// as 0; the first column, the id, NULL as kNullRowId), 't' a text (escaped).
+void CopyRows(CppSQLite3DB& from, CppSQLite3DB& to, const wchar_t* table, const wchar_t* columns) {
+    CString select;
+    select.Format(L"SELECT * FROM %s", table);
+    CppSQLite3Query row = from.ExecuteQuery(select);
     while (!row.IsEof()) {
-        sql.Format(L"INSERT INTO common VALUES(%i,%i,%i,%i,'%s','%s',%i,%i,%i,%i,'%s','%s')",
-                   RowId(row), IntOrZero(row, 1), IntOrZero(row, 2), IntOrZero(row, 3),
-                   Text(row, 4).GetString(), Text(row, 5).GetString(), IntOrZero(row, 6),
-                   IntOrZero(row, 7), IntOrZero(row, 8), IntOrZero(row, 9),
-                   Text(row, 10).GetString(), Text(row, 11).GetString());
+        CString sql;
+        sql.Format(L"INSERT INTO %s VALUES(%i", table, RowId(row));
+        for (int column = 1; columns[column]; ++column) {
+            CString value;
+            if (columns[column] == L'i')
+                value.Format(L",%i", IntOrZero(row, column));
+            else
+                value.Format(L",'%s'", Text(row, column).GetString());
+            sql += value;
+        }
+        sql += L")";
         to.ExecuteCommand(sql);
         row.MoveNext();
     }
 }
 
+void CopyCommonRows(CppSQLite3DB& from, CppSQLite3DB& to) {
+    CopyRows(from, to, L"common", L"iiiittiiiitt");
+}
+
 void CopyDictionaryRows(CppSQLite3DB& from, CppSQLite3DB& to) {
-    CppSQLite3Query row = from.ExecuteQuery(L"SELECT * FROM dictionary");
-    CString sql;
-    while (!row.IsEof()) {
-        sql.Format(L"INSERT INTO dictionary VALUES(%i,%i,%i,%i,'%s','%s',%i, %i,'%s','%s')",
-                   RowId(row), IntOrZero(row, 1), IntOrZero(row, 2), IntOrZero(row, 3),
-                   Text(row, 4).GetString(), Text(row, 5).GetString(), IntOrZero(row, 6),
-                   IntOrZero(row, 7), Text(row, 8).GetString(), Text(row, 9).GetString());
-        to.ExecuteCommand(sql);
-        row.MoveNext();
-    }
+    CopyRows(from, to, L"dictionary", L"iiiittiitt");
 }
 
 // Moves a table of the target out of the way under the name with "2" appended.

@@ -2,7 +2,7 @@
 // the captured text and formats.
 #pragma once
 
-#include "engine/clipboard_format_entry.h"
+#include "kits/clipboard_format_entry.h"
 #include "framework/cstring.h"
 
 // Kinds of items. 0 to 2 are stored in the tables' column `type`; the history kinds exist only

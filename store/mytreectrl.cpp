@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "shell/globals.h"
-#include "shell/seldlg.h"
+#include "settings/globals.h"
+#include "store/selection_host.h"
 
 #include <exception>
 
@@ -215,7 +215,8 @@ CString MyCTreeCtr::HistoryLabel(const CString& text) {
 }
 
 HTREEITEM MyCTreeCtr::AddHistoryItem(const CString& text, ClipboardEntryList& formats) {
-    HTREEITEM folder = g_pSelDlg ? g_pSelDlg->m_hHistoryFolder : nullptr;
+    const SelectionHost* host = GetSelectionHost();
+    HTREEITEM folder = host ? host->HistoryFolder() : nullptr;
     HTREEITEM item = AddItem(HistoryLabel(text), -1, ItemType::HistoryEntry, false, false, folder);
     if (!item)
         return nullptr;

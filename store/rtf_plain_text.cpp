@@ -1,11 +1,13 @@
 #include "store/rtf_plain_text.h"
 
-#include "shell/seldlg.h"
+#include "kits/rulerrichedit.h"
+#include "store/selection_host.h"
 
 CString RtfToPlainText(const CString& rtf) {
-    if (!g_pSelDlg || !g_pSelDlg->m_richEdit.GetSafeHwnd())
+    SelectionHost* host = GetSelectionHost();
+    CRulerRichEditCtrl* edit = host ? host->PlainTextEdit() : nullptr;
+    if (!edit || !edit->GetSafeHwnd())
         return CString();
-    CRulerRichEditCtrl& edit = g_pSelDlg->m_richEdit;
-    edit.SetRtfText(rtf);
-    return edit.GetPlainText();
+    edit->SetRtfText(rtf);
+    return edit->GetPlainText();
 }

@@ -3,7 +3,7 @@
 #include "store/tree_editing.h"
 
 #include "framework/msgbox.h"
-#include "shell/seldlg.h"
+#include "store/selection_host.h"
 #include "store/cppsqlite3.h"
 #include "store/mytreectrl.h"
 #include "store/tree_owner.h"
@@ -312,11 +312,6 @@ int CALLBACK MyCTreeCtr::CompareItems(LPARAM record1, LPARAM record2, LPARAM con
 }
 
 // ---- Positions ----
-
-void MarkSelectionTreeStale() {
-    if (g_pSelDlg)
-        g_pSelDlg->m_bTreeStale = true;
-}
 
 void RenumberChildren(CppSQLite3DB& db, const MyCTreeCtr& tree, HTREEITEM folder, bool recursive) {
     RenumberLevel(db, tree, folder, recursive, nullptr);

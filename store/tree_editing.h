@@ -2,6 +2,8 @@
 // sort order of the tree's items. The moves and copies are members of MyCTreeCtr.
 #pragma once
 
+#include "store/selection_host.h"
+
 #include "framework/cstring.h"
 
 #include <commctrl.h>
@@ -42,5 +44,4 @@ bool DeleteRecordTree(CppSQLite3DB& db, int id);
 // Deletes one row of table dictionary; a failure is shown and gives false.
 bool DeleteDictionaryRecord(CppSQLite3DB& db, int id);
 
-// Marks the selection dialog's tree for a rebuild before it is shown next.
-void MarkSelectionTreeStale();
+// MarkSelectionTreeStale: store/selection_host.h.

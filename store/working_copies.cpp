@@ -1,9 +1,9 @@
 #include "store/working_copies.h"
 
 #include "framework/msgbox.h"
-#include "shell/globals.h"
-#include "shell/lang_text.h"
-#include "shell/seldlg.h"
+#include "settings/globals.h"
+#include "settings/lang_text.h"
+#include "store/selection_host.h"
 #include "store/cppsqlite3.h"
 #include "store/database_copy.h"
 #include "store/schema.h"
@@ -56,14 +56,9 @@ CString CacheFolder() {
 
 // Goes on with the existing working copy of the common database.
 void KeepCommonWorkCopy() {
-    if (g_pSelDlg)
-        g_pSelDlg->m_bKeepCommonWorkCopy = true;
+    if (SelectionHost* host = GetSelectionHost())
+        host->KeepCommonWorkCopy();
     g_commonUnrefreshed = true;
-}
-
-void MarkTreeStale() {
-    if (g_pSelDlg)
-        g_pSelDlg->m_bTreeStale = true;
 }
 
 bool& UnrefreshedFlag(bool local) {
@@ -100,14 +95,15 @@ void CacheCommon() {
     }
     g_strCommonDbWorkPath = CachePath(g_strCommonDbPath);
     for (;;) {
-        if (g_pSelDlg && g_pSelDlg->m_bKeepCommonWorkCopy)
+        const SelectionHost* host = GetSelectionHost();
+        if (host && host->KeepsCommonWorkCopy())
             return;
         if (CopyDatabase(g_strCommonDbPath, g_strCommonDbWorkPath, true)) {
             g_commonUnrefreshed = false;
-            MarkTreeStale();
+            MarkSelectionTreeStale();
             return;
         }
-        if (g_pSelDlg && g_pSelDlg->m_bDontShowDbCachingError) {
+        if (host && host->QuietCachingErrors()) {
             KeepCommonWorkCopy();
             return;
         }
@@ -155,7 +151,7 @@ void CacheLocal() {
                 MB_ICONERROR);
         }
     }
-    MarkTreeStale();
+    MarkSelectionTreeStale();
 }
 
 bool IsWorkCopyUnrefreshed(bool local) {

@@ -17,7 +17,7 @@ CString LocalCachePath();
 
 // Sets g_strCommonDbWorkPath and, with caching on, refreshes the common working copy. When
 // the database cannot be copied, asks whether to go on with the old working copy (or goes on
-// silently with CSelDlg::m_bDontShowDbCachingError), which sets CSelDlg::m_bKeepCommonWorkCopy.
+// silently when the selection host says so), which the host keeps (store/selection_host.h).
 void CacheCommon();
 
 // Sets g_strLocalDbWorkPath and, with caching on, refreshes the local working copy; a failed

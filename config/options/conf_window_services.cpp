@@ -1,7 +1,7 @@
 #include "config/options/conf_window_services.h"
 
-#include "config/options/option_keys.h"
-#include "shell/globals.h"
+#include "settings/settings_table.h"
+#include "settings/globals.h"
 #include "shell/seldlg.h"
 
 #include <shellapi.h>
@@ -17,7 +17,7 @@ void ConfWindowServices::BackupNow() {
 }
 
 void ConfWindowServices::OpenBackupFolder() {
-    const CString folder = ReadOptionText(optkeys::BackupPath, g_strAppDataFolder + L"Backup\\");
+    const CString folder = ReadSettingText(SettingId::BackupPath);
     CreateDirectoryW(folder, nullptr);
     ShellExecuteW(nullptr, L"open", folder, nullptr, nullptr, SW_SHOWNORMAL);
 }

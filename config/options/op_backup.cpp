@@ -2,10 +2,10 @@
 
 #include "config/options/conf_window_services.h"
 #include "framework/commondlg.h"
-#include "config/options/option_keys.h"
+#include "settings/settings_table.h"
 #include "res/options_ids.h"
-#include "shell/globals.h"
-#include "shell/lang_text.h"
+#include "settings/globals.h"
+#include "settings/lang_text.h"
 
 BEGIN_MESSAGE_MAP(COPBackup, CDialog)
 ON_BN_CLICKED(IDC_BK_BACKUP_NOW, OnBackupNow)
@@ -31,9 +31,9 @@ BOOL COPBackup::OnInitDialog() {
     SetLangItemText(IDC_BK_PATH_GROUP, L"Options", L"71", L"Path to Backup Folder");
     SetLangItemText(IDC_BK_BACKUP_NOW, L"Menu", L"34", L"&Backup Now");
     SetLangItemText(IDC_BK_OPEN_FOLDER, L"Menu", L"36", L"Open Backup &Folder");
-    m_strBackupPath = ReadOptionText(optkeys::BackupPath, g_strAppDataFolder + L"Backup\\");
-    m_nBackupDays = ReadOption(optkeys::AutomaticBackupXDays);
-    m_bAutoBackup = ReadOption(optkeys::MakeAutomaticBackup) == 1;
+    m_strBackupPath = ReadSettingText(SettingId::BackupPath);
+    m_nBackupDays = ReadSettingNumber(SettingId::AutomaticBackupXDays);
+    m_bAutoBackup = ReadSettingNumber(SettingId::MakeAutomaticBackup) == 1;
     EnableItem(IDC_BK_DAYS, m_bAutoBackup != FALSE);
     EnableItem(IDC_BK_DAYS_NOTE, m_bAutoBackup != FALSE);
     CDialog::OnInitDialog();
@@ -56,7 +56,7 @@ void COPBackup::OnBrowseBackupFolder() {
 }
 
 void COPBackup::OnBackupNow() {
-    WriteOptionText(optkeys::BackupPath, m_strBackupPath);
+    WriteSetting(SettingId::BackupPath, m_strBackupPath.GetString());
     GetConfWindowServices().BackupNow();
 }
 
@@ -65,7 +65,7 @@ void COPBackup::OnOpenBackupFolder() {
 }
 
 void COPBackup::SaveOptions() {
-    WriteOptionText(optkeys::BackupPath, m_strBackupPath);
-    WriteOption(optkeys::AutomaticBackupXDays, m_nBackupDays);
-    WriteOptionFlag(optkeys::MakeAutomaticBackup, m_bAutoBackup != FALSE);
+    WriteSetting(SettingId::BackupPath, m_strBackupPath.GetString());
+    WriteSetting(SettingId::AutomaticBackupXDays, LimitSettingNumber(SettingId::AutomaticBackupXDays, m_nBackupDays));
+    WriteSetting(SettingId::MakeAutomaticBackup, m_bAutoBackup != FALSE);
 }

@@ -1,9 +1,9 @@
 #include "config/options/op_cliphistory.h"
 
-#include "config/options/option_keys.h"
+#include "settings/settings_table.h"
 #include "framework/app.h"
 #include "res/options_ids.h"
-#include "shell/globals.h"
+#include "settings/globals.h"
 #include "shell/seldlg.h"
 
 #include <mmsystem.h>
@@ -125,7 +125,7 @@ void COPClipboardHistory::SaveOptions() {
         g_bNeedClipHistory = m_bNeedClipHistory != FALSE;
         if (g_pSelDlg)
             g_pSelDlg->m_bTreeStale = true;
-        WriteOptionFlag(optkeys::NeedClipHistory, g_bNeedClipHistory);
+        WriteSetting(SettingId::NeedClipHistory, g_bNeedClipHistory);
         if (g_pSelDlg) {
             if (g_bNeedClipHistory)
                 g_pSelDlg->JoinClipboardChain();
@@ -137,21 +137,21 @@ void COPClipboardHistory::SaveOptions() {
         g_bClipHistoryOnTop = m_bClipHistoryOnTop != FALSE;
         if (g_pSelDlg)
             g_pSelDlg->m_bTreeStale = true;
-        WriteOptionFlag(optkeys::ClipHistoryOnTop, g_bClipHistoryOnTop);
+        WriteSetting(SettingId::ClipHistoryOnTop, g_bClipHistoryOnTop);
     }
     const bool excel = m_bExceptExcel != FALSE, word = m_bExceptWord != FALSE;
     if (excel != m_bExceptExcelFound || word != m_bExceptWordFound) {
         g_strExceptApps = RebuildExceptApps(g_strExceptApps, excel, word);
-        WriteOptionText(optkeys::ExceptApp, g_strExceptApps);
+        WriteSetting(SettingId::ExceptApp, g_strExceptApps.GetString());
         m_bExceptExcelFound = excel;
         m_bExceptWordFound = word;
     }
     if ((m_bPlaySound != FALSE) != g_bPlaySound) {
         g_bPlaySound = m_bPlaySound != FALSE;
-        WriteOptionFlag(optkeys::PlaySound, g_bPlaySound);
+        WriteSetting(SettingId::PlaySound, g_bPlaySound);
     }
     if (m_strSoundFile != g_strSoundFileName) {
         g_strSoundFileName = m_strSoundFile;
-        WriteOptionText(optkeys::SoundFileName, g_strSoundFileName);
+        WriteSetting(SettingId::SoundFileName, g_strSoundFileName.GetString());
     }
 }

@@ -2,11 +2,11 @@
 
 #include "config/options/conf_window_services.h"
 #include "framework/commondlg.h"
-#include "config/options/option_keys.h"
+#include "settings/settings_table.h"
 #include "framework/msgbox.h"
 #include "res/options_ids.h"
-#include "shell/globals.h"
-#include "shell/lang_text.h"
+#include "settings/globals.h"
+#include "settings/lang_text.h"
 #include "shell/seldlg.h"
 #include "store/cppsqlite3.h"
 #include "store/database_copy.h"
@@ -96,7 +96,7 @@ void COPDatabases::OnUseLocalDbCheck() {
     ReadValues();
     EnableLocalControls(m_bUseLocalDB != FALSE);
     g_bUseLocalDB = m_bUseLocalDB != FALSE;
-    WriteOptionFlag(optkeys::UseLocalDB, g_bUseLocalDB);
+    WriteSetting(SettingId::UseLocalDB, g_bUseLocalDB);
     MarkTreeStale();
     if (g_bUseLocalDB && g_strLocalDbWorkPath.IsEmpty())
         CacheLocal();
@@ -120,7 +120,7 @@ void COPDatabases::OnReadOnlyCheck() {
         return;
     }
     g_bCommonReadOnly = m_bReadOnly != FALSE;
-    WriteOptionFlag(optkeys::AsReadOnly, g_bCommonReadOnly);
+    WriteSetting(SettingId::AsReadOnly, g_bCommonReadOnly);
     if (ShowsView(false))
         GetConfWindowServices().ReopenDatabase();
 }
@@ -168,12 +168,12 @@ void COPDatabases::CompleteSwitch(const CString& path, bool local) {
         g_strLocalDbPath = path;
         m_strLocalPath = path;
         ::SetDlgItemTextW(m_hWnd, IDC_DB_LOCAL_PATH, path);
-        WriteOptionText(optkeys::LocalDBPath, path);
+        WriteSetting(SettingId::LocalDBPath, path.GetString());
     } else {
         g_strCommonDbPath = path;
         m_strCommonPath = path;
         ::SetDlgItemTextW(m_hWnd, IDC_DB_COMMON_PATH, path);
-        WriteOptionText(optkeys::DBPath, path);
+        WriteSetting(SettingId::DBPath, path.GetString());
     }
     if (ShowsView(local))
         GetConfWindowServices().ReopenDatabase();
@@ -233,10 +233,10 @@ void COPDatabases::SaveOptions() {
     int position = m_spinLocalFolder.GetPos32(&error);
     if (error)
         position = g_nLocalFolderNumber;
-    position = LimitOption(optkeys::LocalFolderNumber, position);
+    position = LimitSettingNumber(SettingId::LocalFolderNumber, position);
     if (position != g_nLocalFolderNumber) {
         g_nLocalFolderNumber = position;
-        WriteOption(optkeys::LocalFolderNumber, position);
+        WriteSetting(SettingId::LocalFolderNumber, position);
         MarkTreeStale();
     }
     if ((m_bUseCaching != FALSE) == g_bUseCachingDB)
@@ -260,5 +260,5 @@ void COPDatabases::SaveOptions() {
             g_strLocalDbWorkPath.Empty();
         window.ReopenDatabase();
     }
-    WriteOptionFlag(optkeys::UseCachingDB, g_bUseCachingDB);
+    WriteSetting(SettingId::UseCachingDB, g_bUseCachingDB);
 }

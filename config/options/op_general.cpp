@@ -1,9 +1,9 @@
 #include "config/options/op_general.h"
 
-#include "config/options/option_keys.h"
+#include "settings/settings_table.h"
 #include "res/options_ids.h"
-#include "shell/globals.h"
-#include "shell/lang_text.h"
+#include "settings/globals.h"
+#include "settings/lang_text.h"
 #include "shell/seldlg.h"
 
 #include <vector>
@@ -46,11 +46,11 @@ void SetRunValue(bool on) {
 }
 
 // Writes a flag when the box differs from its global, which takes the new value.
-bool SaveFlag(BOOL box, bool& global, const OptionKey& key) {
+bool SaveFlag(BOOL box, bool& global, SettingId key) {
     if ((box != FALSE) == global)
         return false;
     global = box != FALSE;
-    WriteOptionFlag(key, global);
+    WriteSetting(key, global);
     return true;
 }
 } // namespace
@@ -140,18 +140,18 @@ void COPGeneral::OnSelChangeLanguage() {
     g_strLanguageFile = g_strProgramFolder + L"Language\\" + g_strLanguageFileName;
     MessageBox(GetLangText(L"Options", L"30", L"You need to restart Verbantine...."), nullptr,
                MB_OK);
-    WriteOptionText(optkeys::Lang, g_strLanguageFileName);
+    WriteSetting(SettingId::Lang, g_strLanguageFileName.GetString());
 }
 
 void COPGeneral::SaveOptions() {
-    if (SaveFlag(m_bShowToolTip, g_bShowToolTip, optkeys::ShowToolTip) && g_bShowToolTip &&
+    if (SaveFlag(m_bShowToolTip, g_bShowToolTip, SettingId::ShowToolTip) && g_bShowToolTip &&
         g_pSelDlg)
         g_pSelDlg->CreateToolTip();
-    SaveFlag(m_bRememberLastItem, g_bRememberLastItem, optkeys::RememberLastItem);
-    SaveFlag(m_bHideOnFocusLost, g_bHideOnFocusLost, optkeys::HideOnFocusLost);
+    SaveFlag(m_bRememberLastItem, g_bRememberLastItem, SettingId::RememberLastItem);
+    SaveFlag(m_bHideOnFocusLost, g_bHideOnFocusLost, SettingId::HideOnFocusLost);
     if (m_nSelDlgPlace >= 0 && m_nSelDlgPlace != g_nSelDlgPlace) {
         g_nSelDlgPlace = m_nSelDlgPlace;
-        WriteOption(optkeys::SelDlgPlace, g_nSelDlgPlace);
+        WriteSetting(SettingId::SelDlgPlace, g_nSelDlgPlace);
     }
     if ((m_bRunAtStartup != FALSE) != m_bRunAtStartupFound) {
         SetRunValue(m_bRunAtStartup != FALSE);

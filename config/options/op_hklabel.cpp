@@ -1,9 +1,9 @@
 #include "config/options/op_hklabel.h"
 
 #include "framework/commondlg.h"
-#include "config/options/option_keys.h"
+#include "settings/settings_table.h"
 #include "res/options_ids.h"
-#include "shell/globals.h"
+#include "settings/globals.h"
 #include "shell/seldlg.h"
 
 BEGIN_MESSAGE_MAP(COPHKLabel, CDialog)
@@ -53,7 +53,7 @@ void COPHKLabel::OnLabelColor() {
         return;
     const COLORREF chosen = dialog.GetColor();
     g_clrLabel = chosen;
-    WriteOption(optkeys::LabelColor, static_cast<int>(chosen));
+    WriteSetting(SettingId::LabelColor, static_cast<int>(chosen));
     if (g_pSelDlg) {
         g_pSelDlg->CreateImageLists();
         g_pSelDlg->RefreshLabels();
@@ -66,14 +66,14 @@ void COPHKLabel::SaveOptions() {
         g_nLabelMode = m_nLabelMode;
         if (g_nLabelMode == 0 && g_pSelDlg)
             g_pSelDlg->ClearLabelImages();
-        WriteOption(optkeys::LabelMode, g_nLabelMode);
+        WriteSetting(SettingId::LabelMode, g_nLabelMode);
         written = true;
     }
     if (m_nHotKeyMode != g_nHotKeyMode) {
         g_nHotKeyMode = m_nHotKeyMode;
         if (g_nHotKeyMode == 0 && g_pSelDlg)
             g_pSelDlg->ClearLabelImages();
-        WriteOption(optkeys::HotKeyMode, g_nHotKeyMode);
+        WriteSetting(SettingId::HotKeyMode, g_nHotKeyMode);
         written = true;
     }
     if (written && g_pSelDlg) {

@@ -1,9 +1,9 @@
 #include "config/options/op_hotkey.h"
 
 #include "config/options/hotkey_modifiers.h"
-#include "config/options/option_keys.h"
+#include "settings/settings_table.h"
 #include "res/options_ids.h"
-#include "shell/globals.h"
+#include "settings/globals.h"
 #include "shell/seldlg.h"
 
 #include <shellapi.h>
@@ -63,7 +63,7 @@ BOOL COPHotKey::OnInitDialog() {
 }
 
 void COPHotKey::SaveHotKey(int id, WORD newVk, WORD controlMods, WORD& mods, WORD& vk,
-                           const wchar_t* error, const OptionKey& modsKey, const OptionKey& vkKey) {
+                           const wchar_t* error, SettingId modsKey, SettingId vkKey) {
     const WORD newMods = ControlToSystemModifiers(controlMods);
     if (newVk == vk && newMods == mods)
         return;
@@ -73,21 +73,21 @@ void COPHotKey::SaveHotKey(int id, WORD newVk, WORD controlMods, WORD& mods, WOR
     ::UnregisterHotKey(owner, id);
     if (vk != 0 && !::RegisterHotKey(owner, id, mods, vk))
         MessageBox(error, kErrorCaption, MB_ICONERROR);
-    WriteOption(modsKey, mods);
-    WriteOption(vkKey, vk);
+    WriteSetting(modsKey, mods);
+    WriteSetting(vkKey, vk);
 }
 
 void COPHotKey::SaveOptions() {
     if (g_pSelDlg) {
         SaveHotKey(IDHOT_SELDLG, m_wMainVk, m_wMainMods, g_pSelDlg->m_wHotKeyMods,
-                   g_pSelDlg->m_wHotKeyVk, kMainError, optkeys::HotKeyVK, optkeys::HotKey);
+                   g_pSelDlg->m_wHotKeyVk, kMainError, SettingId::HotKeyVK, SettingId::HotKey);
         SaveHotKey(IDHOT_QUICK_PASTE, m_wQuickVk, m_wQuickMods, g_pSelDlg->m_wQuickHotKeyMods,
-                   g_pSelDlg->m_wQuickHotKeyVk, kQuickError, optkeys::QLHotKeyVK,
-                   optkeys::QLHotKey);
+                   g_pSelDlg->m_wQuickHotKeyVk, kQuickError, SettingId::QLHotKeyVK,
+                   SettingId::QLHotKey);
     }
     if ((m_bOpenConfDialogFromSelDlg != FALSE) != g_bOpenConfDialogFromSelDlg) {
         g_bOpenConfDialogFromSelDlg = m_bOpenConfDialogFromSelDlg != FALSE;
-        WriteOptionFlag(optkeys::OpenConfDialogFromSelDlg, g_bOpenConfDialogFromSelDlg);
+        WriteSetting(SettingId::OpenConfDialogFromSelDlg, g_bOpenConfDialogFromSelDlg);
     }
     if ((m_bIconInTray != FALSE) != g_bIconInTray) {
         NOTIFYICONDATAW data = {};
@@ -104,6 +104,6 @@ void COPHotKey::SaveOptions() {
             Shell_NotifyIconW(NIM_DELETE, &data);
         }
         g_bIconInTray = m_bIconInTray != FALSE;
-        WriteOptionFlag(optkeys::IconInTray, g_bIconInTray);
+        WriteSetting(SettingId::IconInTray, g_bIconInTray);
     }
 }

@@ -2,9 +2,9 @@
 
 #include "config/options/conf_window_services.h"
 #include "framework/commondlg.h"
-#include "config/options/option_keys.h"
+#include "settings/settings_table.h"
 #include "res/options_ids.h"
-#include "shell/lang_text.h"
+#include "settings/lang_text.h"
 #include "shell/seldlg.h"
 
 namespace {
@@ -41,7 +41,7 @@ BOOL COPInterface::OnInitDialog() {
             L" (F12)");
     SetLangItemText(IDC_IF_RESET, L"Options", L"113", L"Reset to default");
 
-    m_bShowCaption = ReadOptionFlag(optkeys::ShowCaption);
+    m_bShowCaption = ReadSettingFlag(SettingId::ShowCaption);
     m_bShowCaptionFound = m_bShowCaption != FALSE;
     for (const wchar_t* size : kFontSizes)
         SendDlgItemMessage(IDC_IF_FONT_SIZE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(size));
@@ -53,11 +53,11 @@ BOOL COPInterface::OnInitDialog() {
         SendDlgItemMessage(IDC_IF_FONT_NAME, CB_ADDSTRING, 0,
                            reinterpret_cast<LPARAM>(L"MS Shell Dlg 2"));
 
-    m_strFontName = ReadOptionText(optkeys::FontName);
-    m_strFontSize = ReadOptionText(optkeys::FontSize);
-    m_strFontColor = ReadOptionText(optkeys::FontColor);
-    m_strFontBGColor = ReadOptionText(optkeys::FontBGColor);
-    m_bCustomFontInMainWnd = ReadOptionFlag(optkeys::CustomFontInMainWnd);
+    m_strFontName = ReadSettingText(SettingId::FontName);
+    m_strFontSize = ReadSettingText(SettingId::FontSize);
+    m_strFontColor = ReadSettingText(SettingId::FontColor);
+    m_strFontBGColor = ReadSettingText(SettingId::FontBGColor);
+    m_bCustomFontInMainWnd = ReadSettingFlag(SettingId::CustomFontInMainWnd);
     CDialog::OnInitDialog();
     return TRUE;
 }
@@ -100,27 +100,27 @@ void COPInterface::OnResetToDefault() {
     m_strFontBGColor.Empty();
     m_bCustomFontInMainWnd = FALSE;
     UpdateData(FALSE);
-    WriteOptionText(optkeys::FontName, L"");
-    WriteOptionText(optkeys::FontSize, L"");
-    WriteOptionText(optkeys::FontColor, L"");
-    WriteOptionText(optkeys::FontBGColor, L"");
-    WriteOptionFlag(optkeys::CustomFontInMainWnd, false);
+    WriteSetting(SettingId::FontName, L"");
+    WriteSetting(SettingId::FontSize, L"");
+    WriteSetting(SettingId::FontColor, L"");
+    WriteSetting(SettingId::FontBGColor, L"");
+    WriteSetting(SettingId::CustomFontInMainWnd, false);
     if (g_pSelDlg)
         g_pSelDlg->ApplyTreeFont(TRUE);
     GetConfWindowServices().ApplyFont(true);
 }
 
 void COPInterface::SaveOptions() {
-    WriteOptionText(optkeys::FontName, m_strFontName);
-    WriteOptionText(optkeys::FontSize, m_strFontSize);
-    WriteOptionText(optkeys::FontColor, m_strFontColor);
-    WriteOptionText(optkeys::FontBGColor, m_strFontBGColor);
-    WriteOptionFlag(optkeys::CustomFontInMainWnd, m_bCustomFontInMainWnd != FALSE);
+    WriteSetting(SettingId::FontName, m_strFontName.GetString());
+    WriteSetting(SettingId::FontSize, m_strFontSize.GetString());
+    WriteSetting(SettingId::FontColor, m_strFontColor.GetString());
+    WriteSetting(SettingId::FontBGColor, m_strFontBGColor.GetString());
+    WriteSetting(SettingId::CustomFontInMainWnd, m_bCustomFontInMainWnd != FALSE);
     if (g_pSelDlg)
         g_pSelDlg->ApplyTreeFont(FALSE);
     GetConfWindowServices().ApplyFont(m_bCustomFontInMainWnd == FALSE);
     if ((m_bShowCaption != FALSE) != m_bShowCaptionFound) {
-        WriteOptionFlag(optkeys::ShowCaption, m_bShowCaption != FALSE);
+        WriteSetting(SettingId::ShowCaption, m_bShowCaption != FALSE);
         m_bShowCaptionFound = m_bShowCaption != FALSE;
         if (g_pSelDlg)
             g_pSelDlg->ApplyCaptionStyle();

@@ -1,8 +1,8 @@
 #include "config/options/op_other.h"
 
-#include "config/options/option_keys.h"
+#include "settings/settings_table.h"
 #include "res/options_ids.h"
-#include "shell/globals.h"
+#include "settings/globals.h"
 
 COPOther::COPOther() : COptionsPage(IDD_OP_OTHER) {}
 
@@ -25,10 +25,10 @@ BOOL COPOther::OnInitDialog() {
 void COPOther::SaveOptions() {
     if ((m_bCopyItemByDoubleClick != FALSE) != g_bCopyItemByDoubleClick) {
         g_bCopyItemByDoubleClick = m_bCopyItemByDoubleClick != FALSE;
-        WriteOptionFlag(optkeys::CopyItemByDoubleClick, g_bCopyItemByDoubleClick);
+        WriteSetting(SettingId::CopyItemByDoubleClick, g_bCopyItemByDoubleClick);
     }
     if ((m_bConfirmationAtExit != FALSE) != g_bConfirmationAtExit) {
         g_bConfirmationAtExit = m_bConfirmationAtExit != FALSE;
-        WriteOptionFlag(optkeys::ConfirmationAtExit, g_bConfirmationAtExit);
+        WriteSetting(SettingId::ConfirmationAtExit, g_bConfirmationAtExit);
     }
 }

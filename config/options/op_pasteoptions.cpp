@@ -1,8 +1,8 @@
 #include "config/options/op_pasteoptions.h"
 
-#include "config/options/option_keys.h"
+#include "settings/settings_table.h"
 #include "res/options_ids.h"
-#include "shell/globals.h"
+#include "settings/globals.h"
 #include "shell/seldlg.h"
 
 COPPasteOptions::COPPasteOptions() : COptionsPage(IDD_OP_PASTE) {}
@@ -43,21 +43,21 @@ BOOL COPPasteOptions::OnInitDialog() {
 
 void COPPasteOptions::SaveOptions() {
     // A negative delay (pasted into the digits-only box) counts as 0.
-    const int sleep = LimitOption(optkeys::Sleep, m_nSleep);
+    const int sleep = LimitSettingNumber(SettingId::Sleep, m_nSleep);
     if (sleep != g_nSleep) {
         g_nSleep = sleep;
-        WriteOption(optkeys::Sleep, g_nSleep);
+        WriteSetting(SettingId::Sleep, g_nSleep);
     }
     if ((m_bRestoreClipboard != FALSE) != g_bRestoreClipboard) {
         g_bRestoreClipboard = m_bRestoreClipboard != FALSE;
-        WriteOptionFlag(optkeys::RestoreClipboard, g_bRestoreClipboard);
+        WriteSetting(SettingId::RestoreClipboard, g_bRestoreClipboard);
     }
     if ((m_bAddViewerIgnoreFormat != FALSE) != g_bAddClipboardViewerIgnoreFormat) {
         g_bAddClipboardViewerIgnoreFormat = m_bAddViewerIgnoreFormat != FALSE;
-        WriteOptionFlag(optkeys::AddClipboardViewerIgnoreFormat, g_bAddClipboardViewerIgnoreFormat);
+        WriteSetting(SettingId::AddClipboardViewerIgnoreFormat, g_bAddClipboardViewerIgnoreFormat);
     }
     if (g_pSelDlg && (m_bUseShiftInsert != FALSE) != g_pSelDlg->m_bUseShiftInsert) {
         g_pSelDlg->m_bUseShiftInsert = m_bUseShiftInsert != FALSE;
-        WriteOptionFlag(optkeys::UseShiftInsert, g_pSelDlg->m_bUseShiftInsert);
+        WriteSetting(SettingId::UseShiftInsert, g_pSelDlg->m_bUseShiftInsert);
     }
 }

@@ -1,8 +1,8 @@
 #include "config/options/options3.h"
 
-#include "config/options/option_keys.h"
+#include "settings/settings_table.h"
 #include "res/options_ids.h"
-#include "shell/lang_text.h"
+#include "settings/lang_text.h"
 
 namespace {
 constexpr UINT_PTR kFocusListTimer = 2;
@@ -113,7 +113,7 @@ BOOL COptions3::OnInitDialog() {
         page->SetWindowPos(HWND_TOP, x, list.top, width, list.bottom - list.top, SWP_NOACTIVATE);
     }
 
-    int index = ReadOption(optkeys::OptionsIndex);
+    int index = ReadSettingNumber(SettingId::OptionsIndex);
     if (index < 0 || index >= m_listPages.GetCount())
         index = 0;
     m_listPages.SetCurSel(index);
@@ -173,7 +173,7 @@ void COptions3::OnCancel() {
 void COptions3::OnDestroy() {
     CDialog::OnDestroy();
     if (m_listPages.m_hWnd)
-        WriteOption(optkeys::OptionsIndex, m_listPages.GetCurSel());
+        WriteSetting(SettingId::OptionsIndex, m_listPages.GetCurSel());
 }
 
 void COptions3::OnHelp() {

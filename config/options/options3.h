@@ -4,9 +4,9 @@
 //   options3.h/.cpp            the dialog: page list, banner, OK/Cancel, page index, help
 //   banner.h/.cpp              CBanner, the caption strip
 //   options_page.h/.cpp        COptionsPage, what the dialog needs of a page
-//   option_keys.h/.cpp         the settings the pages read and write (one table)
 //   conf_window_services.h/.cpp what the pages need of the configuration window
 //   hotkey_modifiers.h/.cpp    the hot-key control's modifiers against RegisterHotKey's
+//   The pages read and write their keys through settings/settings_table.h.
 //   op_general, op_hotkey, op_cliphistory, op_hklabel, op_databases, op_backup,
 //   op_pasteoptions, op_interface, op_other (.h/.cpp): one page each; templates in
 //   res/options/, ids in res/options_ids.h.

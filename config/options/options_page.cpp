@@ -1,6 +1,6 @@
 #include "config/options/options_page.h"
 
-#include "shell/lang_text.h"
+#include "settings/lang_text.h"
 
 void COptionsPage::DoDataExchange(CDataExchange* pDX) {
     ExchangeValues(pDX);

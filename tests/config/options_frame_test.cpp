@@ -2,7 +2,7 @@
 #include "options_fixture.h"
 
 #include "res/options_ids.h"
-#include "shell/globals.h"
+#include "settings/globals.h"
 
 namespace {
 bool HasVisibleStyle(HWND wnd) {

@@ -7,7 +7,7 @@
 #include "config/options/op_general.h"
 #include "engine/engine_globals.h"
 #include "res/options_ids.h"
-#include "shell/globals.h"
+#include "settings/globals.h"
 
 #include <commctrl.h>
 #include <functional>

@@ -677,16 +677,18 @@ class Harness:
             log("a notepad is left over: ending it")
             self.terminate_class("Notepad")
 
-    def spawn_program(self, *args):
-        """Starts `wine verbantine.exe args...` without waiting for anything."""
-        return self.spawn("verbantine", ["wine", self.exe] + [str(a) for a in args],
-                          cwd=os.path.dirname(self.exe))
+    def spawn_program(self, *args, exe=None):
+        """Starts `wine verbantine.exe args...` (or another build of the program, exe) without
+        waiting for anything."""
+        exe = exe or self.exe
+        return self.spawn(os.path.splitext(os.path.basename(exe))[0],
+                          ["wine", exe] + [str(a) for a in args], cwd=os.path.dirname(exe))
 
-    def start_program(self, *args, timeout=20):
+    def start_program(self, *args, exe=None, timeout=20):
         """Starts the program and waits until its window exists and its thread answers
         messages (it has finished initialising its dialog). Returns the Process, with
         .window set."""
-        process = self.spawn_program(*args)
+        process = self.spawn_program(*args, exe=exe)
         deadline = time.monotonic() + timeout
         while True:
             window = self.find_window(PROGRAM_TITLE)
@@ -780,6 +782,17 @@ class Harness:
     def child_rect(self, title, control_id):
         """Screen rectangle of the control with this id in the window, or None."""
         return self._probe_rect("child-rect", title, control_id)
+
+    def page_control_rect(self, title, control_id):
+        """Screen rectangle of the control with this id on the page that the window shows (a
+        visible child dialog), or None."""
+        return self._probe_rect("page-control-rect", title, control_id)
+
+    def click_rect(self, rect):
+        """Clicks the middle of a screen rectangle."""
+        if rect is None:
+            raise AssertionError("nothing to click")
+        self.click((rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2)
 
     def click(self, x, y, repeat=1):
         """Moves the pointer to the screen point (Wine's screen is the X screen) and clicks the

@@ -5,9 +5,9 @@
 #include "engine/clipboard.h"
 #include "engine/engine_globals.h"
 #include "shell/seldlg_fixture.h"
-#include "shell/globals.h"
-#include "shell/settings_file.h"
-#include "shell/startup_settings.h"
+#include "settings/globals.h"
+#include "settings/settings_file.h"
+#include "settings/startup_settings.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

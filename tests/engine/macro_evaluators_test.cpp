@@ -1,5 +1,5 @@
 #include "engine/macro_evaluators.h"
-#include "shell/startup_settings.h"
+#include "settings/startup_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "engine/clipboard.h"
 #include "engine/engine_globals.h"
-#include "shell/globals.h"
+#include "settings/globals.h"
 #include "store/item_record.h"
 
 #include <cstdlib>

@@ -4,8 +4,8 @@
 #include "framework/msgbox.h"
 #include "res/resource.h"
 #include "shell/app_paths.h"
-#include "shell/globals.h"
-#include "shell/startup_settings.h"
+#include "settings/globals.h"
+#include "settings/startup_settings.h"
 #include "store/databases.h"
 
 namespace pastetest {

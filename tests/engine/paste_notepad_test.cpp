@@ -4,7 +4,7 @@
 #include "engine/clipboard.h"
 #include "engine/engine_globals.h"
 #include "paste_fixture.h"
-#include "shell/globals.h"
+#include "settings/globals.h"
 
 #include <gtest/gtest.h>
 

@@ -64,6 +64,22 @@ protected:
     Log& m_log;
 };
 
+// The first page enables Next alone once, when it is made.
+class CFirstPage : public CLoggingPage {
+public:
+    CFirstPage(Log& log) : CLoggingPage(IDD_TEST_PAGE1, "first", log) {}
+    bool m_sheetKnown = false;
+    BOOL OnInitDialog() override {
+        m_sheetKnown = GetSheet()->m_hWnd == GetParent();
+        GetSheet()->SetWizardButtons(PSWIZB_NEXT);
+        return CLoggingPage::OnInitDialog();
+    }
+    bool OnSetActive() override {
+        m_log.push_back(m_name + " active");
+        return true;
+    }
+};
+
 // The second page holds a number that must be valid to leave the page.
 class CNumberPage : public CLoggingPage {
 public:
@@ -87,7 +103,7 @@ public:
     }
 
     Log m_log;
-    CLoggingPage m_first{IDD_TEST_PAGE1, "first", m_log};
+    CFirstPage m_first{m_log};
     CNumberPage m_second{m_log};
     CLoggingPage m_third{IDD_TEST_PAGE3, "third", m_log};
     std::vector<int> m_script; // buttons pressed (posted) once the sheet exists
@@ -162,6 +178,15 @@ TEST_F(ModelessWizardTest, NextAndBackWalkThePagesAndFinishEndsAndDestroysTheShe
                           "first active", "first next",  "second active", "second next",
                           "third active", "third finish"};
     EXPECT_EQ(m_sheet.m_log, expected);
+}
+
+TEST_F(ModelessWizardTest, TheFirstPageSetsTheWizardButtonsWhenItIsMade) {
+    EXPECT_TRUE(m_sheet.m_first.m_sheetKnown);
+    const int kBack = 0x3023, kNext = 0x3024; // the control's button ids
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindowEnabled(m_sheet.GetDlgItem(kBack)); }));
+    EXPECT_TRUE(IsWindowEnabled(m_sheet.GetDlgItem(kNext)));
+    Press(PSBTN_NEXT);
+    EXPECT_TRUE(IsWindowEnabled(m_sheet.GetDlgItem(kBack)));
 }
 
 TEST_F(ModelessWizardTest, PagesThatSayFalseKeepTheSheetWhereItIs) {
@@ -319,5 +344,19 @@ TEST(ChildDialogTest, TabMovesFromTheFrameIntoTheChildAndOutAgain) {
     EXPECT_EQ(Tab(true), child.GetDlgItem(IDC_TEST_CHILD_EDIT2));
     child.DestroyWindow();
     frame.DestroyWindow();
+}
+} // namespace
+
+namespace {
+TEST_F(ModelessWizardTest, TabInAPageMovesThroughTheSheetsControls) {
+    Press(PSBTN_NEXT);
+    SetForegroundWindow(m_sheet);
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == m_sheet.m_hWnd; }));
+    HWND edit = m_sheet.m_second.GetDlgItem(IDC_TEST_PAGE_EDIT);
+    ::SetFocus(edit);
+    ASSERT_EQ(GetFocus(), edit);
+    HWND next = Tab();
+    EXPECT_NE(next, edit);
+    EXPECT_EQ(GetParent(next), m_sheet.m_hWnd); // one of the sheet's buttons
 }
 } // namespace

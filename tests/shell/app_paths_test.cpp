@@ -1,6 +1,6 @@
 #include "shell/app_paths.h"
-#include "shell/globals.h"
-#include "shell/lang_text.h"
+#include "settings/globals.h"
+#include "settings/lang_text.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>

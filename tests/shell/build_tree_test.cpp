@@ -1,6 +1,6 @@
 #include "engine/engine_globals.h"
 #include "seldlg_fixture.h"
-#include "shell/globals.h"
+#include "settings/globals.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "res/resource.h"
 #include "shell/app_paths.h"
 #include "shell/seldlg.h"
-#include "shell/startup_settings.h"
+#include "settings/startup_settings.h"
 #include "store/cppsqlite3.h"
 #include "store/databases.h"
 #include "test_files.h"

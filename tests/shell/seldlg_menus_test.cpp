@@ -1,7 +1,7 @@
 #include "engine/engine_globals.h"
 #include "menu_bitmaps.h"
 #include "seldlg_fixture.h"
-#include "shell/globals.h"
+#include "settings/globals.h"
 
 #include <cstring>
 #include <string>

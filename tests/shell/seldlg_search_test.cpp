@@ -1,7 +1,7 @@
-#include "engine/clipboard_format_entry.h"
+#include "kits/clipboard_format_entry.h"
 #include "seldlg_fixture.h"
-#include "shell/globals.h"
-#include "shell/settings_file.h"
+#include "settings/globals.h"
+#include "settings/settings_file.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 #include "copy_fixture.h"
 #include "kits/zipwriter.h"
-#include "shell/globals.h"
+#include "settings/globals.h"
 #include "shell/seldlg.h"
 #include "store/cppsqlite3.h"
 #include "store_fixture.h"

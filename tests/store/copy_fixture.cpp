@@ -1,6 +1,6 @@
 #include "copy_fixture.h"
 
-#include "shell/globals.h"
+#include "settings/globals.h"
 #include "store/cppsqlite3.h"
 #include "store/schema.h"
 

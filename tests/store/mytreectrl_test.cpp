@@ -1,7 +1,7 @@
 // The item model of MyCTreeCtr on a real tree view: records, insertion, history entries,
 // searches and counts, freeing, and the wrap-around keys.
 #include "delete_tracker.h"
-#include "shell/globals.h"
+#include "settings/globals.h"
 #include "tree_fixture.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #include "store/working_copies.h"
 
 #include "copy_fixture.h"
-#include "shell/globals.h"
+#include "settings/globals.h"
 #include "shell/seldlg.h"
 #include "store_fixture.h"
 

@@ -1,3 +1,5 @@
+// CSelDlg::CreateHiddenRichEdit: the hidden rich-edit control that macros and plain-text
+// conversions work on.
 #include "shell/seldlg.h"
 
 void CSelDlg::CreateHiddenRichEdit() {

@@ -4,8 +4,8 @@
 
 #include "engine/clipboard.h"
 #include "engine/engine_globals.h"
-#include "shell/globals.h"
-#include "shell/settings_file.h"
+#include "settings/globals.h"
+#include "settings/settings_file.h"
 
 LRESULT CSelDlg::OnHotKeyMessage(WPARAM wParam, LPARAM) {
     if (m_bBusy || m_bModalChildOpen)

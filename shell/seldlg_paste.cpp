@@ -3,7 +3,7 @@
 // action macros, and the user's clipboard is put back afterwards.
 #include "engine/engine_globals.h"
 #include "engine/paste_sequence.h"
-#include "shell/globals.h"
+#include "settings/globals.h"
 #include "shell/seldlg.h"
 #include "store/databases.h"
 #include "store/item_text.h"
@@ -19,6 +19,61 @@ bool IsPastable(ItemType type) {
            type == ItemType::HistoryEntry;
 }
 
+// A paste or copy running: the dialog's busy flag set and the clipboard capture disarmed, both
+// undone when the scope ends (or at End) unless an outer paste already held them.
+class PasteBusyScope {
+public:
+    explicit PasteBusyScope(bool& busy) : m_busy(busy), m_nested(busy) {
+        m_busy = true;
+        g_bClipCaptureArmed = false;
+    }
+    PasteBusyScope(const PasteBusyScope&) = delete;
+    PasteBusyScope& operator=(const PasteBusyScope&) = delete;
+    ~PasteBusyScope() { End(); }
+
+    void End() {
+        if (m_nested || m_ended)
+            return;
+        m_ended = true;
+        g_bClipCaptureArmed = true;
+        m_busy = false;
+    }
+
+private:
+    bool& m_busy;
+    const bool m_nested;
+    bool m_ended = false;
+};
+
+// Every use of a string starts here: a plain-text string is fetched into text, an RTF string
+// into the hidden rich edit, and its value macros are expanded. False only when a %List()%
+// pick was not confirmed.
+bool FetchExpanded(CSelDlg& dlg, HTREEITEM item, ItemType type, bool noInteraction, CString& text) {
+    const CString stored = GetStringByHTREEITEM(dlg.m_tree, item, g_dbCommon, g_dbLocal, true);
+    if (type == ItemType::RtfString) {
+        dlg.m_richEdit.SetRtfText(stored);
+        return dlg.ExpandValueMacrosRtf(noInteraction);
+    }
+    text = stored;
+    return dlg.ExpandValueMacrosText(text, noInteraction);
+}
+
+// The same with the action macros flattened (a copy or a drag): a plain-text string's result
+// in flat, an RTF string's in the hidden rich edit.
+bool FetchFlattened(CSelDlg& dlg, HTREEITEM item, ItemType type, bool noInteraction,
+                    CString& flat) {
+    CString text;
+    if (!FetchExpanded(dlg, item, type, noInteraction, text))
+        return false;
+    if (type == ItemType::RtfString) {
+        long position = -1;
+        dlg.SplitActionMacroRtf(position, true);
+    } else {
+        dlg.SplitActionMacroText(text, flat, true);
+    }
+    return true;
+}
+
 } // namespace
 
 void CSelDlg::PasteItem(HTREEITEM item, bool asPlainText) {
@@ -30,15 +85,11 @@ void CSelDlg::PasteItem(HTREEITEM item, bool asPlainText) {
     if (!IsPastable(type))
         return;
 
-    m_bBusy = true;
-    g_bClipCaptureArmed = false;
+    PasteBusyScope busy(m_bBusy);
     m_bRestoreAfterPaste = false;
-    if (g_bRestoreClipboard && !m_clipSnapshot.Capture()) {
-        // The user's clipboard could not be saved, so nothing may overwrite it.
-        g_bClipCaptureArmed = true;
-        m_bBusy = false;
+    // The user's clipboard could not be saved, so nothing may overwrite it.
+    if (g_bRestoreClipboard && !m_clipSnapshot.Capture())
         return;
-    }
     PumpMessages(0, 0);
     m_bInPaste = true;
 
@@ -66,8 +117,7 @@ void CSelDlg::PasteItem(HTREEITEM item, bool asPlainText) {
         PasteWait(g_nSleep);
         m_clipSnapshot.RestoreAll(true);
     }
-    g_bClipCaptureArmed = true;
-    m_bBusy = false;
+    busy.End();
 
     if (!m_bHideWindowAfter) {
         if (!g_bUseOldFocusBehaviour)
@@ -89,8 +139,8 @@ void CSelDlg::PasteItem(HTREEITEM item, bool asPlainText) {
 void CSelDlg::PasteTextItem(HTREEITEM item) {
     ++g_nInsertCount;
     g_hLastPastedItem = item;
-    CString text = GetStringByHTREEITEM(m_tree, item, g_dbCommon, g_dbLocal, true);
-    const bool expanded = ExpandValueMacrosText(text, false);
+    CString text;
+    const bool expanded = FetchExpanded(*this, item, ItemType::TextString, false, text);
     ReturnFocusToTarget();
     if (!expanded)
         return;
@@ -112,8 +162,8 @@ void CSelDlg::PasteTextItem(HTREEITEM item) {
 void CSelDlg::PasteRtfItem(HTREEITEM item) {
     ++g_nInsertCount;
     g_hLastPastedItem = item;
-    m_richEdit.SetRtfText(GetStringByHTREEITEM(m_tree, item, g_dbCommon, g_dbLocal, true));
-    const bool expanded = ExpandValueMacrosRtf(false);
+    CString unused;
+    const bool expanded = FetchExpanded(*this, item, ItemType::RtfString, false, unused);
     ReturnFocusToTarget();
     if (!expanded)
         return;
@@ -193,42 +243,26 @@ void CSelDlg::RememberTarget() {
 
 void CSelDlg::CopyItemToClipboard(HTREEITEM item, bool asPlainText) {
     // Inside a paste (a history entry) the paste keeps its busy flag and disarmed capture.
-    const bool nested = m_bBusy;
-    m_bBusy = true;
-    g_bClipCaptureArmed = false;
+    PasteBusyScope busy(m_bBusy);
 
-    switch (m_tree.GetItemType(item)) {
+    const ItemType type = m_tree.GetItemType(item);
+    CString flat;
+    switch (type) {
     case ItemType::HistoryEntry:
         if (const ItemRecord* record = m_tree.GetItemRecord(item))
             ClipboardSnapshot::Restore(record->historyFormats, asPlainText,
                                        g_bAddClipboardViewerIgnoreFormat);
         break;
-    case ItemType::TextString: {
-        CString text = GetStringByHTREEITEM(m_tree, item, g_dbCommon, g_dbLocal, true);
-        if (!ExpandValueMacrosText(text, false))
-            break;
-        CString flat;
-        SplitActionMacroText(text, flat, true);
-        if (!flat.IsEmpty())
+    case ItemType::TextString:
+        if (FetchFlattened(*this, item, type, false, flat) && !flat.IsEmpty())
             PutCopyTextOnClipboard(flat, g_bAddClipboardViewerIgnoreFormat);
         break;
-    }
-    case ItemType::RtfString: {
-        m_richEdit.SetRtfText(GetStringByHTREEITEM(m_tree, item, g_dbCommon, g_dbLocal, true));
-        if (!ExpandValueMacrosRtf(false))
-            break;
-        long position = -1;
-        SplitActionMacroRtf(position, true);
-        CutAndPasteSegment(-1, true);
+    case ItemType::RtfString:
+        if (FetchFlattened(*this, item, type, false, flat))
+            CutAndPasteSegment(-1, true);
         break;
-    }
     default:
         break;
-    }
-
-    if (!nested) {
-        g_bClipCaptureArmed = true;
-        m_bBusy = false;
     }
 }
 
@@ -254,26 +288,21 @@ bool CSelDlg::FillDataSource(HTREEITEM item, ClipboardEntryList& data) {
     data.clear();
     if (!item || m_tree.IsContainer(item))
         return false;
-    switch (m_tree.GetItemType(item)) {
+    const ItemType type = m_tree.GetItemType(item);
+    CString flat;
+    switch (type) {
     case ItemType::HistoryEntry: {
         const ItemRecord* record = m_tree.GetItemRecord(item);
         return record && CopyDragEntries(record->historyFormats, data);
     }
-    case ItemType::TextString: {
-        CString text = GetStringByHTREEITEM(m_tree, item, g_dbCommon, g_dbLocal, true);
-        ExpandValueMacrosText(text, true);
-        CString flat;
-        SplitActionMacroText(text, flat, true);
+    case ItemType::TextString:
+        // Without interaction no pick is asked, so the expansion always goes through.
+        FetchFlattened(*this, item, type, true, flat);
         return MakeTextDragData(flat, data);
-    }
-    case ItemType::RtfString: {
-        m_richEdit.SetRtfText(GetStringByHTREEITEM(m_tree, item, g_dbCommon, g_dbLocal, true));
-        ExpandValueMacrosRtf(true);
-        long position = -1;
-        SplitActionMacroRtf(position, true);
+    case ItemType::RtfString:
+        FetchFlattened(*this, item, type, true, flat);
         return MakeRtfDragData(m_richEdit.GetRtfWithoutFinalMark(), m_richEdit.GetPlainText(),
                                data);
-    }
     default:
         return false;
     }

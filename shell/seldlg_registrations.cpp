@@ -1,34 +1,40 @@
-// The hot keys and the tray icon of the String Selection dialog box, set up at start-up.
+// The hot keys and the tray icon of the String Selection dialog box: made at start-up (again
+// when a setting changes) and undone by the teardown, through their guards.
 #include "shell/seldlg.h"
 
 #include "framework/msgbox.h"
 #include "res/resource.h"
-#include "shell/globals.h"
-#include "shell/lang_text.h"
+#include "settings/globals.h"
+#include "settings/lang_text.h"
 
 #include <shellapi.h>
 
 namespace {
 const wchar_t kHotKeyErrorCaption[] = L"Verbantine error";
+
+// Registers one hot key (none for key code 0) through its guard; a refused combination shows
+// its message.
+void RegisterHotKeyOrWarn(HotKeyRegistration& guard, HWND window, int id, WORD modifiers, WORD vk,
+                          const wchar_t* error) {
+    if (vk != 0 && !guard.Register(window, id, modifiers, vk))
+        VbMessageBox(window, error, kHotKeyErrorCaption, MB_ICONERROR);
+}
 } // namespace
 
 void CSelDlg::RegisterHotKeys() {
-    if (m_wHotKeyVk != 0 && !::RegisterHotKey(m_hWnd, IDHOT_SELDLG, m_wHotKeyMods, m_wHotKeyVk))
-        VbMessageBox(m_hWnd,
-                     L"Error registering main hotkey combination for Verbantine. Please, select "
-                     L"another combination.",
-                     kHotKeyErrorCaption, MB_ICONERROR);
-    if (m_wQuickHotKeyVk != 0 &&
-        !::RegisterHotKey(m_hWnd, IDHOT_QUICK_PASTE, m_wQuickHotKeyMods, m_wQuickHotKeyVk))
-        VbMessageBox(m_hWnd,
-                     L"Error registering hotkey combination for quick pasting latest pasted "
-                     L"string. Please, select another combination.",
-                     kHotKeyErrorCaption, MB_ICONERROR);
+    UnregisterHotKeys();
+    RegisterHotKeyOrWarn(m_hotKeyMain, m_hWnd, IDHOT_SELDLG, m_wHotKeyMods, m_wHotKeyVk,
+                         L"Error registering main hotkey combination for Verbantine. Please, "
+                         L"select another combination.");
+    RegisterHotKeyOrWarn(m_hotKeyQuick, m_hWnd, IDHOT_QUICK_PASTE, m_wQuickHotKeyMods,
+                         m_wQuickHotKeyVk,
+                         L"Error registering hotkey combination for quick pasting latest "
+                         L"pasted string. Please, select another combination.");
 }
 
 void CSelDlg::UnregisterHotKeys() {
-    ::UnregisterHotKey(m_hWnd, IDHOT_SELDLG);
-    ::UnregisterHotKey(m_hWnd, IDHOT_QUICK_PASTE);
+    m_hotKeyMain.Release();
+    m_hotKeyQuick.Release();
 }
 
 void CSelDlg::FillTrayIconData(NOTIFYICONDATAW& data) {
@@ -57,7 +63,7 @@ void CSelDlg::AddTrayIcon(bool firstStart) {
     NOTIFYICONDATAW data;
     FillTrayIconData(data);
     if (g_bIconInTray)
-        Shell_NotifyIconW(NIM_ADD, &data);
+        m_trayIcon.Add(data);
     if (firstStart) {
         data.uFlags = NIF_INFO;
         wcsncpy(data.szInfoTitle, L"Verbantine is here", std::size(data.szInfoTitle) - 1);
@@ -77,13 +83,11 @@ LRESULT CSelDlg::OnTaskbarCreated(WPARAM, LPARAM) {
     if (g_bIconInTray) {
         NOTIFYICONDATAW data;
         FillTrayIconData(data);
-        Shell_NotifyIconW(NIM_ADD, &data);
+        m_trayIcon.Add(data);
     }
     return 0;
 }
 
 void CSelDlg::DeleteTrayIcon() {
-    NOTIFYICONDATAW data;
-    FillTrayIconData(data);
-    Shell_NotifyIconW(NIM_DELETE, &data);
+    m_trayIcon.Remove();
 }

@@ -1,6 +1,6 @@
-#include "shell/startup_settings.h"
+#include "settings/startup_settings.h"
 
-#include "shell/globals.h"
+#include "settings/globals.h"
 
 #include <ctime>
 

@@ -1,4 +1,4 @@
-#include "shell/globals.h"
+#include "settings/globals.h"
 
 CString g_strProgramFolder;
 CString g_strAppDataFolder;
@@ -60,13 +60,31 @@ UINT g_cfCsv = 0;
 UINT g_cfBiff8 = 0;
 UINT g_cfBiff12 = 0;
 
+namespace {
+
+struct NamedFormat {
+    UINT* id;
+    const wchar_t* name;
+};
+
+const NamedFormat kNamedFormats[] = {
+    {&g_cfRichTextFormat, L"Rich Text Format"},
+    {&g_cfHtmlFormat, L"HTML Format"},
+    {&g_cfStarEmbedSource, L"Star Embed Source (XML)"},
+    {&g_cfStarObjectDescriptor, L"Star Object Descriptor (XML)"},
+    {&g_cfXmlSpreadsheet, L"XML Spreadsheet"},
+    {&g_cfCsv, L"CSV"},
+    {&g_cfBiff8, L"Biff8"},
+    {&g_cfBiff12, L"Biff12"},
+};
+
+// Registered while the static objects are initialised too, so that code running without the
+// start-up (the engine's tests) finds them.
+const bool g_formatsRegistered = (RegisterStartupClipboardFormats(), true);
+
+} // namespace
+
 void RegisterStartupClipboardFormats() {
-    g_cfRichTextFormat = RegisterClipboardFormatW(L"Rich Text Format");
-    g_cfHtmlFormat = RegisterClipboardFormatW(L"HTML Format");
-    g_cfStarEmbedSource = RegisterClipboardFormatW(L"Star Embed Source (XML)");
-    g_cfStarObjectDescriptor = RegisterClipboardFormatW(L"Star Object Descriptor (XML)");
-    g_cfXmlSpreadsheet = RegisterClipboardFormatW(L"XML Spreadsheet");
-    g_cfCsv = RegisterClipboardFormatW(L"CSV");
-    g_cfBiff8 = RegisterClipboardFormatW(L"Biff8");
-    g_cfBiff12 = RegisterClipboardFormatW(L"Biff12");
+    for (const NamedFormat& format : kNamedFormats)
+        *format.id = RegisterClipboardFormatW(format.name);
 }

@@ -1,8 +1,7 @@
-#include "shell/settings_file.h"
+#include "settings/settings_file.h"
 
-#include "shell/globals.h"
-
-#include <vector>
+#include "settings/globals.h"
+#include "settings/profile_text.h"
 
 int ReadSettingInt(const wchar_t* section, const wchar_t* key, int defaultValue) {
     return static_cast<int>(GetPrivateProfileIntW(section, key, defaultValue, g_strSettingsFile));
@@ -14,13 +13,7 @@ bool ReadSettingFlag(const wchar_t* section, const wchar_t* key, bool defaultVal
 
 CString ReadSettingText(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue,
                         int bufferChars) {
-    if (bufferChars < 1)
-        bufferChars = 1;
-    std::vector<wchar_t> buffer(static_cast<size_t>(bufferChars), L'\0');
-    DWORD n =
-        GetPrivateProfileStringW(section, key, defaultValue ? defaultValue : L"", buffer.data(),
-                                 static_cast<DWORD>(bufferChars), g_strSettingsFile);
-    return CString(buffer.data(), static_cast<int>(n));
+    return ReadProfileText(g_strSettingsFile, section, key, defaultValue, bufferChars);
 }
 
 bool WriteSettingInt(const wchar_t* section, const wchar_t* key, int value) {

@@ -21,6 +21,9 @@ struct ClipboardFormatEntry {
 // The formats in the order in which the clipboard enumerated them; the list owns its entries.
 using ClipboardEntryList = std::vector<std::unique_ptr<ClipboardFormatEntry>>;
 
+// An entry with room for size bytes, not yet filled; null when the memory cannot be had.
+std::unique_ptr<ClipboardFormatEntry> AllocateClipboardFormatEntry(UINT format, SIZE_T size);
+
 // A new entry with a copy of size bytes (bytes may be null when size is 0); null when the
 // memory cannot be had.
 std::unique_ptr<ClipboardFormatEntry> MakeClipboardFormatEntry(UINT format, const void* bytes,

@@ -68,5 +68,6 @@ extern UINT g_cfCsv;
 extern UINT g_cfBiff8;
 extern UINT g_cfBiff12;
 
-// Registers the formats above (the start-up does it once).
+// Registers the formats above: done while the static objects are initialised, and again by
+// the start-up (the ids stay the same).
 void RegisterStartupClipboardFormats();

@@ -7,7 +7,7 @@
 #include "engine/list_dialog.h"
 #include "engine/macro_evaluators.h"
 #include "engine/value_macros.h"
-#include "shell/globals.h"
+#include "settings/globals.h"
 #include "shell/seldlg.h"
 
 #include <algorithm>

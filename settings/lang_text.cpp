@@ -1,19 +1,13 @@
-#include "shell/lang_text.h"
+#include "settings/lang_text.h"
 
-#include "shell/globals.h"
+#include "settings/globals.h"
+#include "settings/profile_text.h"
 
 #include <shellapi.h>
-#include <vector>
 
 CString GetLangText(const wchar_t* section, const wchar_t* key, const wchar_t* englishDefault,
                     int maxChars) {
-    if (maxChars < 1)
-        maxChars = 1;
-    std::vector<wchar_t> buffer(static_cast<size_t>(maxChars), L'\0');
-    DWORD n =
-        GetPrivateProfileStringW(section, key, englishDefault ? englishDefault : L"", buffer.data(),
-                                 static_cast<DWORD>(maxChars), g_strLanguageFile);
-    return CString(buffer.data(), static_cast<int>(n));
+    return ReadProfileText(g_strLanguageFile, section, key, englishDefault, maxChars);
 }
 
 CString ExpandLineBreaks(const CString& text) {

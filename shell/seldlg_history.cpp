@@ -6,10 +6,10 @@
 #include "engine/clipboard_listener_api.h"
 #include "engine/engine_globals.h"
 #include "framework/raii.h"
-#include "shell/globals.h"
+#include "settings/globals.h"
 #include "shell/seldlg.h"
-#include "shell/settings_file.h"
-#include "shell/startup_settings.h"
+#include "settings/settings_table.h"
+#include "settings/startup_settings.h"
 
 #include <mmsystem.h>
 
@@ -103,23 +103,12 @@ void AddToParkedHistory(CSelDlg& dlg, const CString& text, ClipboardEntryList& f
 
 void CSelDlg::JoinClipboardChain() {
     g_bClipCaptureArmed = true;
-    if (g_bUseVistaClipboardAPI) {
-        if (g_clipboardListenerApi.add)
-            g_clipboardListenerApi.add(m_hWnd);
-    } else {
-        m_hNextViewer = ::SetClipboardViewer(m_hWnd);
-    }
+    m_clipboardChain.Join(m_hWnd, g_bUseVistaClipboardAPI, &m_hNextViewer);
 }
 
 void CSelDlg::LeaveClipboardChain() {
     g_bClipCaptureArmed = false;
-    if (g_bUseVistaClipboardAPI) {
-        if (g_clipboardListenerApi.remove)
-            g_clipboardListenerApi.remove(m_hWnd);
-    } else {
-        ::ChangeClipboardChain(m_hWnd, m_hNextViewer);
-        m_hNextViewer = nullptr;
-    }
+    m_clipboardChain.Leave();
 }
 
 void CSelDlg::ReconnectClipboard() {
@@ -131,7 +120,7 @@ void CSelDlg::ReconnectClipboard() {
 
 void CSelDlg::OnToggleClipHistory() {
     g_bNeedClipHistory = !g_bNeedClipHistory;
-    WriteSettingText(L"Main", L"NeedClipHistory", g_bNeedClipHistory ? L"1" : L"0");
+    WriteSetting(SettingId::NeedClipHistory, g_bNeedClipHistory);
     if (g_bNeedClipHistory)
         JoinClipboardChain();
     else
