@@ -66,6 +66,7 @@ void COPBackup::OnOpenBackupFolder() {
 
 void COPBackup::SaveOptions() {
     WriteSetting(SettingId::BackupPath, m_strBackupPath.GetString());
-    WriteSetting(SettingId::AutomaticBackupXDays, LimitSettingNumber(SettingId::AutomaticBackupXDays, m_nBackupDays));
+    WriteSetting(SettingId::AutomaticBackupXDays,
+                 LimitSettingNumber(SettingId::AutomaticBackupXDays, m_nBackupDays));
     WriteSetting(SettingId::MakeAutomaticBackup, m_bAutoBackup != FALSE);
 }

@@ -146,7 +146,7 @@ bool COPDatabases::ConvertTxt(CString& path, bool local) {
         if (!db.HasTable(L"common")) {
             ok = CreateTables(db);
             if (ok)
-                ImportTxt(txtPath, db);
+                ImportTxt(dbPath, db);
         }
     } catch (const CppSQLite3Exception&) {
         ok = false;

@@ -409,13 +409,14 @@ TEST_F(OptionsPagesTest, CopyAndSwitchCopiesIntoANewFileAndSwitches) {
 TEST_F(OptionsPagesTest, SwitchToATextFileConvertsIt) {
     Open(L"UseCachingDB=0\r\n");
     const CString txt = m_root.File(L"Roaming\\Notes.txt");
-    WriteUtf16File(txt, L"");
+    WriteUtf16File(txt, L"VNTreeItem VNFolder 1\r\nGreetings\r\nVNTreeItem 2\r\nMorning\r\n"
+                        L"Good morning\r\n");
     m_fileAnswer = true;
     m_fileChosen = txt;
     ClickButton(Databases, IDC_DB_SWITCH_COMMON);
     const CString db = m_root.File(L"Roaming\\Notes.db");
     EXPECT_EQ(db, g_strCommonDbPath);
-    EXPECT_TRUE(PathExists(db));
+    EXPECT_EQ(2, RowCount(db)); // the folder and its string
     EXPECT_EQ(std::wstring(db), ChangedKeys().at(L"DBPath"));
 }
 

@@ -45,6 +45,16 @@ class OptionsTest(E2ETestCase):
     def focus_notepad(self):
         self.h.focus_x_window(self.notepad.xid, self.notepad.window.hwnd)
 
+    def back_to_notepad(self):
+        """After the dialog has closed: Windows has activated its owner, the hidden selection
+        dialog, while the X focus has not moved; a click into notepad activates it again."""
+        values = dict(line.partition("=")[::2] for line in
+                      self.h.xdotool("getwindowgeometry", "--shell", self.notepad.xid).split())
+        self.h.click(int(values["X"]) + int(values["WIDTH"]) // 2,
+                     int(values["Y"]) + int(values["HEIGHT"]) // 2)
+        wait_until(lambda: (self.h.foreground() or harness.Window({})).hwnd ==
+                   self.notepad.window.hwnd, 10, "notepad in front")
+
     # ---- the dialog ----
 
     def open_options(self, page):
@@ -67,8 +77,11 @@ class OptionsTest(E2ETestCase):
         self.h.click_rect(self.h.page_control_rect(OPTIONS_TITLE, control_id))
 
     def press_ok(self):
+        xid = wait_until(lambda: self.h.x_windows(OPTIONS_TITLE), 10, "the dialog's X window")[0]
+        self.h.focus_x_window(xid)
         self.h.click_rect(self.h.child_rect(OPTIONS_TITLE, IDOK))
         self.h.wait_gone(OPTIONS_TITLE)
+        self.back_to_notepad()
 
     def tree_top_level(self):
         rc, out = self.h.probe_run("tree-items", PROGRAM_TITLE)
@@ -179,13 +192,16 @@ class OptionsTest(E2ETestCase):
 
     def test_backup_now_writes_an_archive_that_unzip_reads(self):
         self.start()
+        folder = os.path.join(self.h.program_roaming_dir, "Backup")
+        before = set(glob.glob(os.path.join(folder, "*.zip")))  # the start-up's own backup
+        time.sleep(1.1)  # the archive's name has the time to the second
         self.open_options(PAGE_BACKUP)
         self.click_page_control(IDC_BK_BACKUP_NOW)
         # Message boxes carry the program file's name as their caption.
         box = self.h.wait_message_box(timeout=20, title="vboptions")
         self.assertIn("Backup was successfuly created.", box.text)
         self.h.answer_message_box(IDOK, title="vboptions")
-        archives = glob.glob(os.path.join(self.h.program_roaming_dir, "Backup", "*.zip"))
+        archives = sorted(set(glob.glob(os.path.join(folder, "*.zip"))) - before)
         self.assertEqual(len(archives), 1, archives)
         listing = subprocess.run(["unzip", "-l", archives[0]], capture_output=True, text=True,
                                  timeout=60)

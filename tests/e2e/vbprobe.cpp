@@ -612,24 +612,25 @@ int CmdTreeItemRect(const std::wstring& title, const std::wstring& text) {
 
 // The screen rectangle of the child window with the control id inside the window with the
 // title, in the format of tree-item-rect.
+struct PageControlSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK FindPageControl(HWND child, LPARAM param) {
+    auto* search = reinterpret_cast<PageControlSearch*>(param);
+    if (GetDlgCtrlID(child) != search->id || !IsWindowVisible(child) ||
+        GetParent(child) == GetAncestor(child, GA_ROOT))
+        return TRUE;
+    search->found = child;
+    return FALSE;
+}
+
 // A visible control with this id inside a child window of the window: a control of the page
 // shown in a dialog whose pages are child dialogs.
 HWND VisiblePageControl(HWND hwnd, int id) {
-    struct Search {
-        int id;
-        HWND found;
-    } search = {id, nullptr};
-    EnumChildWindows(
-        hwnd,
-        [](HWND child, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            if (GetDlgCtrlID(child) != s->id || !IsWindowVisible(child) ||
-                GetParent(child) == GetAncestor(child, GA_ROOT))
-                return TRUE;
-            s->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    PageControlSearch search = {id, nullptr};
+    EnumChildWindows(hwnd, FindPageControl, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
