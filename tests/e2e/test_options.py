@@ -77,9 +77,9 @@ class OptionsTest(E2ETestCase):
         self.h.click_rect(self.h.page_control_rect(OPTIONS_TITLE, control_id))
 
     def press_ok(self):
-        xid = wait_until(lambda: self.h.x_windows(OPTIONS_TITLE), 10, "the dialog's X window")[0]
-        self.h.focus_x_window(xid)
-        self.h.click_rect(self.h.child_rect(OPTIONS_TITLE, IDOK))
+        """What a click on OK sends (after a message box Wine may leave the dialog under
+        notepad, where a click would not reach it)."""
+        self.h.post(OPTIONS_TITLE, harness.WM_COMMAND, IDOK)
         self.h.wait_gone(OPTIONS_TITLE)
         self.back_to_notepad()
 
