@@ -1,5 +1,6 @@
 #include "config/config_hooks_install.h"
 
+#include "config/about/about_dlg.h"
 #include "config/options/options3.h"
 #include "shell/config_hooks.h"
 
@@ -11,4 +12,7 @@ void InstallConfigHooks() {
         options.DoModal();
     };
     // ---- end options dialog ----
+    // ---- The about box.
+    hooks.about = [](CWnd* parent) { ShowAboutBox(parent); };
+    // ----
 }

@@ -46,3 +46,5 @@
 
 // The options dialog and its pages.
 #include "options_ids.h"
+// The HTML window and the about box.
+#include "html_window_ids.h"

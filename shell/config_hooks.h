@@ -21,6 +21,10 @@ struct ConfigHooks {
     // Runs the options dialog modally over the parent.
     std::function<void(CWnd* parent)> openOptions;
     // ----
+    // ---- The about box.
+    // Shows the modal about box over parent (null: no owner).
+    std::function<void(CWnd* parent)> about;
+    // ----
 };
 
 // The program's one set of hooks.
