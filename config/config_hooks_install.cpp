@@ -1,7 +1,10 @@
 #include "config/config_hooks_install.h"
 
 #include "config/about/about_dlg.h"
+#include "config/list_pick/list_dialog_runner.h"
 #include "config/options/options3.h"
+#include "config/template_viewer/template_viewer.h"
+#include "engine/list_dialog.h"
 #include "shell/config_hooks.h"
 
 void InstallConfigHooks() {
@@ -14,5 +17,8 @@ void InstallConfigHooks() {
     // ---- end options dialog ----
     // ---- The about box.
     hooks.about = [](CWnd* parent) { ShowAboutBox(parent); };
+    // ---- The %List()% pick and the template viewer.
+    SetListDialogRunner(RunListOfString);
+    hooks.openTemplateViewer = RunTemplateViewer;
     // ----
 }

@@ -48,3 +48,6 @@
 #include "options_ids.h"
 // The HTML window and the about box.
 #include "html_window_ids.h"
+
+// The list-pick dialog, the macro builder dialogs and the template viewer.
+#include "macro_dialogs_ids.h"

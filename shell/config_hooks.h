@@ -3,8 +3,12 @@
 // The shell checks a member before it calls it; an empty member does nothing.
 #pragma once
 
+#include "framework/base.h"
+
 #include <functional>
 
+class CppSQLite3DB;
+class CSelDlg;
 class CWnd;
 
 struct ConfigHooks {
@@ -12,8 +16,9 @@ struct ConfigHooks {
     // Opens the configuration window (F4, "Open Main Window", a double click on the tray icon,
     // hot key 586).
     std::function<void()> openMainWindow;
-    // Opens the template viewer (its command and F8).
-    std::function<void()> openTemplateViewer;
+    // Opens the template viewer (its command and F8) modally on the string with the row id
+    // itemId in db; its result (IDOK keeps the selection dialog open).
+    std::function<INT_PTR(CSelDlg& dlg, int itemId, CppSQLite3DB* db)> openTemplateViewer;
     // Closes the windows above the shell before the program ends (the teardown).
     std::function<void()> closeForShutDown;
     // ----

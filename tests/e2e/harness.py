@@ -646,6 +646,13 @@ class Harness:
             raise AssertionError("cannot read notepad's text")
         return out
 
+    def child_text(self, title, cls):
+        """The text of the first child window of the class in the window with the title."""
+        rc, out = self.probe_run("child-text", title, cls)
+        if rc != 0:
+            raise AssertionError("cannot read the %s child of %r" % (cls, title))
+        return out
+
     def wait_notepad_text(self, expected, timeout=10):
         """Polls notepad's text until it equals expected; returns it."""
         return wait_for_value(self.notepad_text, expected, timeout, "notepad's text",

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -228,6 +229,33 @@ int CmdNotepadText() {
         return kNotFound;
     }
     Print(WindowText(edit));
+    return kOk;
+}
+
+BOOL CALLBACK FindChildOfClass(HWND hwnd, LPARAM lParam) {
+    auto* search = reinterpret_cast<std::pair<const wchar_t*, HWND>*>(lParam);
+    wchar_t name[64] = {};
+    GetClassNameW(hwnd, name, 64);
+    if (_wcsicmp(name, search->first) != 0)
+        return TRUE;
+    search->second = hwnd;
+    return FALSE;
+}
+
+// The text of the first child (at any depth) of the class in the window with the title.
+int CmdChildText(const std::wstring& title, const std::wstring& className) {
+    HWND hwnd = FindWindowW(nullptr, title.c_str());
+    if (!hwnd) {
+        PrintError(L"no window titled " + title);
+        return kNotFound;
+    }
+    std::pair<const wchar_t*, HWND> search(className.c_str(), nullptr);
+    EnumChildWindows(hwnd, FindChildOfClass, reinterpret_cast<LPARAM>(&search));
+    if (!search.second) {
+        PrintError(L"no child of class " + className);
+        return kNotFound;
+    }
+    Print(WindowText(search.second));
     return kOk;
 }
 
@@ -723,6 +751,7 @@ void Usage() {
                L"  wait-gone TITLE MS           poll until no window has the title\n"
                L"  foreground                   the foreground window and its focus\n"
                L"  notepad-text                 text of notepad's Edit child\n"
+               L"  child-text TITLE CLASS       text of the window's first child of the class\n"
                L"  post TITLE MSG WPARAM LPARAM PostMessage\n"
                L"  send TITLE MSG WPARAM LPARAM SendMessage, prints the result\n"
                L"  terminate TITLE              end the processes owning windows with the title\n"
@@ -774,6 +803,8 @@ int Run(const std::vector<std::wstring>& args) {
         return CmdForeground();
     if (cmd == L"notepad-text" && n == 0)
         return CmdNotepadText();
+    if (cmd == L"child-text" && n == 2)
+        return CmdChildText(args[1], args[2]);
     if ((cmd == L"post" || cmd == L"send") && n == 4)
         return CmdMessage(cmd == L"send", args[1], args[2], args[3], args[4]);
     if (cmd == L"terminate" && n == 1)
