@@ -3,6 +3,9 @@
 
 #include "res/options_ids.h"
 #include "settings/globals.h"
+#include "settings/lang_text.h"
+
+#include <vector>
 
 namespace {
 bool HasVisibleStyle(HWND wnd) {
@@ -125,4 +128,30 @@ TEST_F(OptionsFrameTest, HelpPagesByIndex) {
     EXPECT_STREQ(L"HotKey.html", COptions3::HelpPage(HotKeys));
     EXPECT_STREQ(L"backup.html", COptions3::HelpPage(Backup));
     EXPECT_STREQ(L"WorkBD.html", COptions3::HelpPage(Databases));
+}
+
+TEST_F(OptionsFrameTest, HelpOpensThePageOfTheSelectedList) {
+    std::vector<CString> runs;
+    struct RunnerGuard {
+        HelpViewerRunner previous;
+        ~RunnerGuard() { SetHelpViewerRunner(previous); }
+    } guard{
+        SetHelpViewerRunner([&runs](const CString& parameters) { runs.push_back(parameters); })};
+    Open();
+    const struct {
+        int selected;
+        const wchar_t* page;
+    } cases[] = {{Databases, L"WorkBD.html"},
+                 {HotKeyLabels, L"hot-key-label.html"},
+                 {Other, L"Settings.html"}};
+    for (const auto& c : cases) {
+        m_options->m_listPages.SetCurSel(c.selected);
+        m_options->OnSelChangePageList();
+        m_options->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_OPT_HELP, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(m_options->GetDlgItem(IDC_OPT_HELP)));
+        ASSERT_FALSE(runs.empty());
+        EXPECT_EQ(g_strProgramFolder + L"Verbantine.chm::/Html/" + c.page, runs.back());
+    }
+    EXPECT_EQ(3u, runs.size());
+    EXPECT_TRUE(IsWindow(m_options->m_hWnd)); // the dialog stays open
 }
