@@ -10,6 +10,7 @@
 class CppSQLite3DB;
 class CSelDlg;
 class CWnd;
+class CWizard;
 
 struct ConfigHooks {
     // ---- Called by the String Selection dialog box.
@@ -25,6 +26,15 @@ struct ConfigHooks {
     // ---- Called by the configuration window's options command.
     // Runs the options dialog modally over the parent.
     std::function<void(CWnd* parent)> openOptions;
+    // ----
+    // ---- The first-run wizard, kept in CSelDlg::m_pWizard.
+    // Opens the wizard, or brings the open one to the front.
+    std::function<void()> startWizard;
+    // The shut-down while the wizard is open: the wizard asks whether to close and, on Yes,
+    // ends at once.
+    std::function<void()> closeWizardForShutDown;
+    // Deletes the wizard object once its window is gone.
+    std::function<void(CWizard* wizard)> deleteWizard;
     // ----
     // ---- The about box.
     // Shows the modal about box over parent (null: no owner).

@@ -6,6 +6,7 @@
 #include "res/resource.h"
 #include "settings/globals.h"
 #include "settings/lang_text.h"
+#include "settings/settings_table.h"
 
 #include <shellapi.h>
 
@@ -30,6 +31,26 @@ void CSelDlg::RegisterHotKeys() {
                          m_wQuickHotKeyVk,
                          L"Error registering hotkey combination for quick pasting latest "
                          L"pasted string. Please, select another combination.");
+}
+
+bool CSelDlg::ChangeHotKey(int id, WORD modifiers, WORD vk) {
+    const bool main = id == IDHOT_SELDLG;
+    WORD& heldModifiers = main ? m_wHotKeyMods : m_wQuickHotKeyMods;
+    WORD& heldVk = main ? m_wHotKeyVk : m_wQuickHotKeyVk;
+    if (modifiers == heldModifiers && vk == heldVk)
+        return false;
+    heldModifiers = modifiers;
+    heldVk = vk;
+    HotKeyRegistration& guard = main ? m_hotKeyMain : m_hotKeyQuick;
+    guard.Release();
+    RegisterHotKeyOrWarn(guard, m_hWnd, id, modifiers, vk,
+                         main ? L"Error registering hotkey combination for Verbantine. Please, "
+                                L"select another combination."
+                              : L"Error registering hotkey combination for quick pasting latest "
+                                L"pasted string. Please, select another combination.");
+    WriteSetting(main ? SettingId::HotKeyVK : SettingId::QLHotKeyVK, modifiers);
+    WriteSetting(main ? SettingId::HotKey : SettingId::QLHotKey, vk);
+    return true;
 }
 
 void CSelDlg::UnregisterHotKeys() {

@@ -108,4 +108,7 @@ void CSelDlg::LoadSettingsAndInit() {
     RegisterStartupClipboardFormats();
 
     m_hTaskbarWnd = FindWindowW(L"Shell_TrayWnd", L"");
+
+    if (ReadSettingNumber(SettingId::Wizard) == 1)
+        StartWizard();
 }

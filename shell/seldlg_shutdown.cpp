@@ -42,6 +42,10 @@ void CSelDlg::TearDown() {
 
     if (const auto& close = GetConfigHooks().closeForShutDown)
         close();
+    if (m_pWizard) {
+        if (const auto& closeWizard = GetConfigHooks().closeWizardForShutDown)
+            closeWizard();
+    }
 
     FreeMenus();
     if (m_hToolTip)

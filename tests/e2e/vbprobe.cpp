@@ -696,6 +696,27 @@ int CmdPageControlRect(const std::wstring& title, const std::wstring& idText) {
     return kOk;
 }
 
+// The shown control ID at any depth of the window (the controls of a property sheet's pages
+// are its grandchildren): its text (also of another process's rich edit), or not found when no
+// control with the id is shown.
+int CmdControlText(const std::wstring& title, const std::wstring& idText) {
+    long long id = 0;
+    if (!ParseNumber(idText, id)) {
+        PrintError(L"ID is a number");
+        return kUsage;
+    }
+    HWND hwnd = FindWindowW(nullptr, title.c_str());
+    if (!hwnd)
+        return kNotFound;
+    for (HWND child : Children(hwnd, nullptr)) {
+        if (GetDlgCtrlID(child) == static_cast<int>(id) && IsWindowVisible(child)) {
+            Print(WindowText(child));
+            return kOk;
+        }
+    }
+    return kNotFound;
+}
+
 // Keeps a Wine process alive until stdin ends. Without any Wine process, the wineserver shuts
 // down, and with it the desktop and the clipboard's data.
 int CmdHold() {
@@ -767,6 +788,7 @@ void Usage() {
                L"  tree-item-rect TITLE TEXT    screen rectangle of a shown tree item's text\n"
                L"  child-rect TITLE ID          screen rectangle of the window's control ID\n"
                L"  page-control-rect TITLE ID   the same for a control of its visible page\n"
+               L"  control-text TITLE ID        text of the shown control ID at any depth\n"
                L"  hold                         print \"ready\", then run until stdin ends\n"
                L"  hold-hotkey MODS VK          register a hot key, print \"ready\", keep it\n"
                L"                               until stdin ends\n"
@@ -833,6 +855,8 @@ int Run(const std::vector<std::wstring>& args) {
         return CmdChildRect(args[1], args[2]);
     if (cmd == L"page-control-rect" && n == 2)
         return CmdPageControlRect(args[1], args[2]);
+    if (cmd == L"control-text" && n == 2)
+        return CmdControlText(args[1], args[2]);
     if (cmd == L"hold" && n == 0)
         return CmdHold();
     UINT mods = 0, vk = 0;
