@@ -1,7 +1,7 @@
 #include "config/options/conf_window_services.h"
 
-#include "settings/settings_table.h"
 #include "settings/globals.h"
+#include "settings/settings_table.h"
 #include "shell/seldlg.h"
 
 #include <shellapi.h>

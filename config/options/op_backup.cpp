@@ -2,10 +2,10 @@
 
 #include "config/options/conf_window_services.h"
 #include "framework/commondlg.h"
-#include "settings/settings_table.h"
 #include "res/options_ids.h"
 #include "settings/globals.h"
 #include "settings/lang_text.h"
+#include "settings/settings_table.h"
 
 BEGIN_MESSAGE_MAP(COPBackup, CDialog)
 ON_BN_CLICKED(IDC_BK_BACKUP_NOW, OnBackupNow)

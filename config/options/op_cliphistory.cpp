@@ -1,9 +1,9 @@
 #include "config/options/op_cliphistory.h"
 
-#include "settings/settings_table.h"
 #include "framework/app.h"
 #include "res/options_ids.h"
 #include "settings/globals.h"
+#include "settings/settings_table.h"
 #include "shell/seldlg.h"
 
 #include <mmsystem.h>

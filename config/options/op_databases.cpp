@@ -2,11 +2,11 @@
 
 #include "config/options/conf_window_services.h"
 #include "framework/commondlg.h"
-#include "settings/settings_table.h"
 #include "framework/msgbox.h"
 #include "res/options_ids.h"
 #include "settings/globals.h"
 #include "settings/lang_text.h"
+#include "settings/settings_table.h"
 #include "shell/seldlg.h"
 #include "store/cppsqlite3.h"
 #include "store/database_copy.h"

@@ -1,9 +1,9 @@
 #include "config/options/op_general.h"
 
-#include "settings/settings_table.h"
 #include "res/options_ids.h"
 #include "settings/globals.h"
 #include "settings/lang_text.h"
+#include "settings/settings_table.h"
 #include "shell/seldlg.h"
 
 #include <vector>

@@ -1,9 +1,9 @@
 #include "config/options/op_hklabel.h"
 
 #include "framework/commondlg.h"
-#include "settings/settings_table.h"
 #include "res/options_ids.h"
 #include "settings/globals.h"
+#include "settings/settings_table.h"
 #include "shell/seldlg.h"
 
 BEGIN_MESSAGE_MAP(COPHKLabel, CDialog)

@@ -1,9 +1,9 @@
 #include "config/options/op_hotkey.h"
 
-#include "config/options/hotkey_modifiers.h"
-#include "settings/settings_table.h"
 #include "res/options_ids.h"
 #include "settings/globals.h"
+#include "settings/settings_table.h"
+#include "shell/hotkey_flags.h"
 #include "shell/seldlg.h"
 
 #include <shellapi.h>
@@ -25,8 +25,8 @@ void COPHotKey::ExchangeValues(CDataExchange* pDX) {
     DDX_Check(pDX, IDC_HK_TRAY_ICON, m_bIconInTray);
     DDX_Check(pDX, IDC_HK_OPEN_CONF, m_bOpenConfDialogFromSelDlg);
     if (pDX->m_bSaveAndValidate) {
-        m_hotKeyMain.GetHotKey(m_wMainVk, m_wMainMods);
-        m_hotKeyQuick.GetHotKey(m_wQuickVk, m_wQuickMods);
+        ReadHotKeyControl(m_hotKeyMain, m_wMainMods, m_wMainVk);
+        ReadHotKeyControl(m_hotKeyQuick, m_wQuickMods, m_wQuickVk);
     }
 }
 
@@ -54,17 +54,15 @@ BOOL COPHotKey::OnInitDialog() {
     m_bIconInTray = g_bIconInTray;
     CDialog::OnInitDialog();
     if (g_pSelDlg) {
-        m_hotKeyMain.SetHotKey(g_pSelDlg->m_wHotKeyVk,
-                               TranslateHotKeyModifiers(g_pSelDlg->m_wHotKeyMods));
-        m_hotKeyQuick.SetHotKey(g_pSelDlg->m_wQuickHotKeyVk,
-                                TranslateHotKeyModifiers(g_pSelDlg->m_wQuickHotKeyMods));
+        ShowInHotKeyControl(m_hotKeyMain, g_pSelDlg->m_wHotKeyMods, g_pSelDlg->m_wHotKeyVk);
+        ShowInHotKeyControl(m_hotKeyQuick, g_pSelDlg->m_wQuickHotKeyMods,
+                            g_pSelDlg->m_wQuickHotKeyVk);
     }
     return TRUE;
 }
 
-void COPHotKey::SaveHotKey(int id, WORD newVk, WORD controlMods, WORD& mods, WORD& vk,
+void COPHotKey::SaveHotKey(int id, WORD newVk, WORD newMods, WORD& mods, WORD& vk,
                            const wchar_t* error, SettingId modsKey, SettingId vkKey) {
-    const WORD newMods = ControlToSystemModifiers(controlMods);
     if (newVk == vk && newMods == mods)
         return;
     vk = newVk;

@@ -2,9 +2,9 @@
 
 #include "config/options/conf_window_services.h"
 #include "framework/commondlg.h"
-#include "settings/settings_table.h"
 #include "res/options_ids.h"
 #include "settings/lang_text.h"
+#include "settings/settings_table.h"
 #include "shell/seldlg.h"
 
 namespace {

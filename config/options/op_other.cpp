@@ -1,8 +1,8 @@
 #include "config/options/op_other.h"
 
-#include "settings/settings_table.h"
 #include "res/options_ids.h"
 #include "settings/globals.h"
+#include "settings/settings_table.h"
 
 COPOther::COPOther() : COptionsPage(IDD_OP_OTHER) {}
 

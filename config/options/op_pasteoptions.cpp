@@ -1,8 +1,8 @@
 #include "config/options/op_pasteoptions.h"
 
-#include "settings/settings_table.h"
 #include "res/options_ids.h"
 #include "settings/globals.h"
+#include "settings/settings_table.h"
 #include "shell/seldlg.h"
 
 COPPasteOptions::COPPasteOptions() : COptionsPage(IDD_OP_PASTE) {}

@@ -1,8 +1,8 @@
 #include "config/options/options3.h"
 
-#include "settings/settings_table.h"
 #include "res/options_ids.h"
 #include "settings/lang_text.h"
+#include "settings/settings_table.h"
 
 namespace {
 constexpr UINT_PTR kFocusListTimer = 2;

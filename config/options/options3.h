@@ -5,7 +5,6 @@
 //   banner.h/.cpp              CBanner, the caption strip
 //   options_page.h/.cpp        COptionsPage, what the dialog needs of a page
 //   conf_window_services.h/.cpp what the pages need of the configuration window
-//   hotkey_modifiers.h/.cpp    the hot-key control's modifiers against RegisterHotKey's
 //   The pages read and write their keys through settings/settings_table.h.
 //   op_general, op_hotkey, op_cliphistory, op_hklabel, op_databases, op_backup,
 //   op_pasteoptions, op_interface, op_other (.h/.cpp): one page each; templates in
