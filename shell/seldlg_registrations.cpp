@@ -7,17 +7,18 @@
 #include "settings/globals.h"
 #include "settings/lang_text.h"
 #include "settings/settings_table.h"
+#include "shell/hotkey_setting.h"
 
 #include <shellapi.h>
 
 namespace {
 const wchar_t kHotKeyErrorCaption[] = L"Verbantine error";
 
-// Registers one hot key (none for key code 0) through its guard; a refused combination shows
-// its message.
+// Registers one hot key (none for key code 0) through its guard; a refused combination or a
+// code that no key has shows its message.
 void RegisterHotKeyOrWarn(HotKeyRegistration& guard, HWND window, int id, WORD modifiers, WORD vk,
                           const wchar_t* error) {
-    if (vk != 0 && !guard.Register(window, id, modifiers, vk))
+    if (vk != 0 && (!IsUsableHotKeyCode(vk) || !guard.Register(window, id, modifiers, vk)))
         VbMessageBox(window, error, kHotKeyErrorCaption, MB_ICONERROR);
 }
 } // namespace
