@@ -3,6 +3,7 @@
 #include "config/conf_dlg/conf_dlg.h"
 #include "config/about/about_dlg.h"
 #include "config/list_pick/list_dialog_runner.h"
+#include "config/options/options3.h"
 #include "config/template_viewer/template_viewer.h"
 #include "config/wizard/wizard_start.h"
 #include "engine/list_dialog.h"
@@ -25,6 +26,11 @@ void InstallConfigHooks() {
         dlg->CloseForShutDown();
         delete dlg;
         g_pSelDlg->m_pConfDlg = nullptr;
+    };
+    // ---- The options dialog.
+    hooks.openOptions = [](CWnd* parent) {
+        COptions3 options(parent);
+        options.DoModal();
     };
     // ---- The first-run wizard.
     hooks.startWizard = [] { StartWizard(); };

@@ -133,6 +133,18 @@ def rtf_icon(x, y):
     return (0.0, 0.0, 0.0, 0.0)
 
 
+def play_sound_icon(x, y):
+    # A speaker with two sound waves.
+    if rect(x, y, 0.12, 0.38, 0.30, 0.62):
+        return (0.25, 0.30, 0.40, 1.0)
+    if 0.30 <= x <= 0.52 and abs(y - 0.5) <= 0.12 + (x - 0.30) * 1.0:
+        return (0.25, 0.30, 0.40, 1.0)
+    d = math.hypot(x - 0.52, y - 0.5)
+    if x > 0.58 and (abs(d - 0.18) <= 0.04 or abs(d - 0.32) <= 0.04) and abs(y - 0.5) < (x - 0.52) * 1.2:
+        return (0.20, 0.45, 0.80, 1.0)
+    return (0.0, 0.0, 0.0, 0.0)
+
+
 def disabled(draw):
     """The same picture in light grey, for disabled buttons."""
     def grey(x, y):
@@ -154,6 +166,7 @@ ICONS = {
     "folder.ico": folder_icon,
     "text_string.ico": text_icon,
     "rtf_string.ico": rtf_icon,
+    "play_sound.ico": play_sound_icon,
 }
 
 

@@ -47,6 +47,9 @@
 // The configuration window and its dialogs.
 #include "config_window_ids.h"
 
+// The options dialog and its pages.
+#include "options_ids.h"
+
 // The HTML window and the about box.
 #include "html_window_ids.h"
 

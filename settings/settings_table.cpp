@@ -65,12 +65,11 @@ const SettingDef kSettings[] = {
     Number(Id::QLHotKeyVK, L"Main", L"QLHotKeyVK", 2, 0, 0xFFFF),
     Number(Id::QLHotKey, L"Main", L"QLHotKey", 79, 0, 0xFFFF),
     Flag(Id::UseLocalDB, L"Main", L"UseLocalDB", false, &g_bUseLocalDB),
-    Number(Id::LocalFolderNumber, L"Main", L"LocalFolderNumber", 1, 0, kNoMax,
-           &g_nLocalFolderNumber),
+    Number(Id::LocalFolderNumber, L"Main", L"LocalFolderNumber", 1, 0, 99, &g_nLocalFolderNumber),
     Number(Id::MakeAutomaticBackup, L"Main", L"MakeAutomaticBackup", 1, 0, 1),
     Computed(Number(Id::LastBackupDate, L"stat", L"LastBackupDate", 0, kNoMin, kNoMax),
              DefaultLastBackupDate),
-    Number(Id::AutomaticBackupXDays, L"Main", L"AutomaticBackupXDays", 3, 1, 365),
+    Number(Id::AutomaticBackupXDays, L"Main", L"AutomaticBackupXDays", 3, 1, 30),
     Number(Id::Wizard, L"Main", L"Wizard", 1, 0, 2),
 
     Flag(Id::ShowToolTip, L"Main", L"ShowToolTip", true, &g_bShowToolTip),
@@ -182,10 +181,15 @@ CString SettingDefaultText(SettingId id) {
     return def.textInAppDataFolder ? g_strAppDataFolder + def.text : CString(def.text);
 }
 
+int LimitSettingNumber(SettingId id, int value) {
+    const SettingDef& def = GetSettingDef(id);
+    return std::clamp(value, def.minimum, def.maximum);
+}
+
 int ReadSettingNumber(SettingId id) {
     const SettingDef& def = GetSettingDef(id);
     const int value = ReadSettingInt(def.section, def.key, SettingDefaultNumber(id));
-    return def.clampedOnRead ? std::clamp(value, def.minimum, def.maximum) : value;
+    return def.clampedOnRead ? LimitSettingNumber(id, value) : value;
 }
 
 bool ReadSettingFlag(SettingId id) {

@@ -135,6 +135,9 @@ const SettingDef* SettingsTableEnd();
 int SettingDefaultNumber(SettingId id);
 CString SettingDefaultText(SettingId id);
 
+// A number brought within its row's limits.
+int LimitSettingNumber(SettingId id, int value);
+
 // One key from the file, its default when missing (a clamped number within its limits).
 int ReadSettingNumber(SettingId id);
 bool ReadSettingFlag(SettingId id);

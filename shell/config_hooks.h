@@ -28,6 +28,10 @@ struct ConfigHooks {
     // back of the configuration window offers only retry and discard.
     std::function<void()> closeForShutDown;
     // ----
+    // ---- Called by the configuration window's options command.
+    // Runs the options dialog modally over the parent.
+    std::function<void(CWnd* parent)> openOptions;
+    // ----
     // ---- The first-run wizard, kept in CSelDlg::m_pWizard.
     // Opens the wizard, or brings the open one to the front.
     std::function<void()> startWizard;

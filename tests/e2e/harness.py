@@ -838,6 +838,17 @@ class Harness:
         """Screen rectangle of the control with this id in the window, or None."""
         return self._probe_rect("child-rect", title, control_id)
 
+    def page_control_rect(self, title, control_id):
+        """Screen rectangle of the control with this id on the page that the window shows (a
+        visible child dialog), or None."""
+        return self._probe_rect("page-control-rect", title, control_id)
+
+    def click_rect(self, rect):
+        """Clicks the middle of a screen rectangle."""
+        if rect is None:
+            raise AssertionError("nothing to click")
+        self.click((rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2)
+
     def control_text(self, title, control_id):
         """The text of the shown control with this id at any depth of the window titled title
         (a property sheet's page controls too), or None when none is shown."""

@@ -640,6 +640,28 @@ int CmdTreeItemRect(const std::wstring& title, const std::wstring& text) {
 
 // The screen rectangle of the child window with the control id inside the window with the
 // title, in the format of tree-item-rect.
+struct PageControlSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK FindPageControl(HWND child, LPARAM param) {
+    auto* search = reinterpret_cast<PageControlSearch*>(param);
+    if (GetDlgCtrlID(child) != search->id || !IsWindowVisible(child) ||
+        GetParent(child) == GetAncestor(child, GA_ROOT))
+        return TRUE;
+    search->found = child;
+    return FALSE;
+}
+
+// A visible control with this id inside a child window of the window: a control of the page
+// shown in a dialog whose pages are child dialogs.
+HWND VisiblePageControl(HWND hwnd, int id) {
+    PageControlSearch search = {id, nullptr};
+    EnumChildWindows(hwnd, FindPageControl, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 int CmdChildRect(const std::wstring& title, const std::wstring& idText) {
     long long id = 0;
     if (!ParseNumber(idText, id)) {
@@ -651,6 +673,23 @@ int CmdChildRect(const std::wstring& title, const std::wstring& idText) {
     RECT rect = {};
     if (!child || !GetWindowRect(child, &rect)) {
         PrintError(L"no control " + idText + L" in a window titled " + title);
+        return kNotFound;
+    }
+    Print(RectRecord(rect));
+    return kOk;
+}
+
+int CmdPageControlRect(const std::wstring& title, const std::wstring& idText) {
+    long long id = 0;
+    if (!ParseNumber(idText, id)) {
+        PrintError(L"ID is a number");
+        return kUsage;
+    }
+    HWND hwnd = FindWindowW(nullptr, title.c_str());
+    HWND control = hwnd ? VisiblePageControl(hwnd, static_cast<int>(id)) : nullptr;
+    RECT rect = {};
+    if (!control || !GetWindowRect(control, &rect)) {
+        PrintError(L"no visible page control " + idText + L" in a window titled " + title);
         return kNotFound;
     }
     Print(RectRecord(rect));
@@ -829,6 +868,7 @@ void Usage() {
                L"  tree-items TITLE             items of the window's tree view: depth, text\n"
                L"  tree-item-rect TITLE TEXT    screen rectangle of a shown tree item's text\n"
                L"  child-rect TITLE ID          screen rectangle of the window's control ID\n"
+               L"  page-control-rect TITLE ID   the same for a control of its visible page\n"
                L"  control-text TITLE ID        text of the shown control ID at any depth\n"
                L"  hold                         print \"ready\", then run until stdin ends\n"
                L"  hold-hotkey MODS VK          register a hot key, print \"ready\", keep it\n"
@@ -897,6 +937,8 @@ int Run(const std::vector<std::wstring>& args) {
         return CmdTreeItemRect(args[1], args[2]);
     if (cmd == L"child-rect" && n == 2)
         return CmdChildRect(args[1], args[2]);
+    if (cmd == L"page-control-rect" && n == 2)
+        return CmdPageControlRect(args[1], args[2]);
     if (cmd == L"control-text" && n == 2)
         return CmdControlText(args[1], args[2]);
     if (cmd == L"hold" && n == 0)
