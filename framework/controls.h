@@ -107,6 +107,11 @@ public:
     BOOL SelectItem(HTREEITEM item) {
         return SendMessage(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)) != 0;
     }
+    // The item drawn as the target of a drag (null: none).
+    BOOL SelectDropTarget(HTREEITEM item) {
+        return SendMessage(TVM_SELECTITEM, TVGN_DROPHILITE, reinterpret_cast<LPARAM>(item)) != 0;
+    }
+    HTREEITEM GetDropHilightItem() const { return GetNextItem(nullptr, TVGN_DROPHILITE); }
     BOOL Expand(HTREEITEM item, UINT code) {
         return SendMessage(TVM_EXPAND, code, reinterpret_cast<LPARAM>(item)) != 0;
     }

@@ -8,7 +8,7 @@
 #include <exception>
 
 namespace {
-// Drag cursors in the program's resources.
+// Drag cursors in the program's resources (IDC_DRAG_MOVE, IDC_DRAG_COPY of res/resource.h).
 constexpr WORD kMoveCursorId = 104;
 constexpr WORD kCopyCursorId = 105;
 
@@ -23,6 +23,8 @@ ItemRecord* RecordOf(LPARAM data) {
 BEGIN_MESSAGE_MAP(MyCTreeCtr, CTreeCtrl)
 ON_WM_KEYDOWN()
 ON_WM_DESTROY()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 MyCTreeCtr::MyCTreeCtr() {
@@ -293,6 +295,8 @@ LRESULT MyCTreeCtr::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         HookParent();
     if (message == WM_SETREDRAW)
         m_bDrawing = wParam != FALSE;
+    if (message == WM_CAPTURECHANGED && reinterpret_cast<HWND>(lParam) != m_hWnd)
+        CancelInternalDrag();
     return CTreeCtrl::WindowProc(message, wParam, lParam);
 }
 
@@ -326,11 +330,15 @@ LRESULT CALLBACK MyCTreeCtr::ParentProc(HWND hWnd, UINT message, WPARAM wParam, 
     auto* tree = reinterpret_cast<MyCTreeCtr*>(refData);
     if (message == WM_NOTIFY && lParam) {
         auto* header = reinterpret_cast<NMHDR*>(lParam);
-        if (header->hwndFrom == tree->m_hWnd &&
-            (header->code == TVN_DELETEITEMW || header->code == TVN_DELETEITEMA)) {
+        const bool deleting = header->code == TVN_DELETEITEMW || header->code == TVN_DELETEITEMA;
+        const bool dragging = header->code == TVN_BEGINDRAGW || header->code == TVN_BEGINDRAGA;
+        if (header->hwndFrom == tree->m_hWnd && (deleting || dragging)) {
             LRESULT result = 0;
             try {
-                tree->OnDeleteItem(header, &result);
+                if (deleting)
+                    tree->OnDeleteItem(header, &result);
+                else
+                    tree->OnBeginDrag(header, &result);
             } catch (const std::exception& e) {
                 OutputDebugStringA(e.what());
             } catch (...) {

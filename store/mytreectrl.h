@@ -130,12 +130,30 @@ public:
     // The sort callback: two records and a TreeSortContext.
     static int CALLBACK CompareItems(LPARAM record1, LPARAM record2, LPARAM context);
 
+    // ---- Dragging (mytreectrl_drag.cpp) ----
+
+    // Where a drop of dragged on target (null: the empty area, the end of the top level) puts
+    // it: the end of a container, else right after the target in the target's parent. False
+    // when the drop changes nothing (onto itself or into its own subtree).
+    bool GetDropPlace(HTREEITEM dragged, HTREEITEM target, HTREEITEM& parent,
+                      HTREEITEM& insertAfter) const;
+    // Drops dragged on target as the configuration tree does: opens the target, moves or copies
+    // the subtree in tree and database, selects the new item and tells the owner its database
+    // changed. A database failure is shown and leaves both as they were. The new item or null.
+    HTREEITEM DropItem(HTREEITEM dragged, HTREEITEM target, bool copy);
+
 protected:
     // TVN_DELETEITEM, reflected from the parent: frees the item's record.
     void OnDeleteItem(NMHDR* pNMHDR, LRESULT* pResult);
     // Wrap-around navigation with Up and Down while RecycleTree is on.
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnDestroy() override;
+    // TVN_BEGINDRAG, reflected from the parent: an OLE copy out of the selection tree, an
+    // internal drag in the configuration tree.
+    void OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult);
+    // Follow and end an internal drag.
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;
@@ -170,4 +188,20 @@ private:
     // Whether the walk of FindItemById from the same arguments reaches item.
     bool IsReachedBySearch(HTREEITEM item, bool localMode, HTREEITEM start) const;
     HTREEITEM FindItemByWalk(int id, bool localMode, HTREEITEM start) const;
+
+    // Drag helpers (mytreectrl_drag.cpp).
+    void BeginOleDrag(HTREEITEM item);
+    void BeginInternalDrag(HTREEITEM item, POINT point);
+    // The control's drag image of the item, or one drawn here (icon and label) when the
+    // control makes none; null when neither can be had.
+    HIMAGELIST MakeDragImage(HTREEITEM item);
+    // The cursor an internal drag shows.
+    enum class DragCursor { Move, Copy, NoDrop };
+    // Ends an internal drag (image, capture, highlight, style, cursor); the cursor that was
+    // showing.
+    DragCursor EndInternalDrag();
+    void ClearDropTarget();
+    // A lost capture (a message box, another window) ends a drag without a drop.
+    void CancelInternalDrag();
+    DragCursor m_shownDragCursor = DragCursor::Move; // the drag cursor set last
 };
