@@ -1,6 +1,7 @@
 #include "config/config_hooks_install.h"
 
 #include "config/conf_dlg/conf_dlg.h"
+#include "config/about/about_dlg.h"
 #include "shell/config_hooks.h"
 #include "shell/seldlg.h"
 
@@ -21,5 +22,7 @@ void InstallConfigHooks() {
         delete dlg;
         g_pSelDlg->m_pConfDlg = nullptr;
     };
+    // ---- The about box.
+    hooks.about = [](CWnd* parent) { ShowAboutBox(parent); };
     // ----
 }

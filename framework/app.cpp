@@ -42,6 +42,16 @@ CWnd* AfxGetMainWnd() {
     return g_pApp ? g_pApp->m_pMainWnd : nullptr;
 }
 
+HWND ModalOwnerFor(CWnd* parent, const CWnd* self) {
+    HWND owner = parent ? parent->m_hWnd : nullptr;
+    if (!owner) {
+        CWnd* main = AfxGetMainWnd();
+        if (main && main != self)
+            owner = main->m_hWnd;
+    }
+    return owner ? ::GetAncestor(owner, GA_ROOT) : nullptr;
+}
+
 bool AfxPumpMessage(MSG& msg) {
     const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
     if (got == 0)

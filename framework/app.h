@@ -36,6 +36,9 @@ CWinApp* AfxGetApp();
 // The application's instance, or the program module's when there is no application object.
 HINSTANCE AfxGetInstanceHandle();
 CWnd* AfxGetMainWnd();
+// The owner of a modal window: the top-level window of parent, else of the main window (unless
+// that is self); null when there is neither.
+HWND ModalOwnerFor(CWnd* parent, const CWnd* self);
 
 // Runs the application object: InitInstance and, only when it returns TRUE, the message loop
 // until WM_QUIT; then ExitInstance, whose result is returned. wWinMain calls it.

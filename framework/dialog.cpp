@@ -74,15 +74,7 @@ HWND CDialog::CreateFromTemplate(HWND owner, bool hidden) {
 INT_PTR CDialog::DoModal() {
     if (m_hWnd)
         return -1;
-    // The owner: the parent's top-level window, else the main window's (unless that is us).
-    HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
-    if (!owner) {
-        CWnd* main = AfxGetMainWnd();
-        if (main && main != this)
-            owner = main->m_hWnd;
-    }
-    if (owner)
-        owner = ::GetAncestor(owner, GA_ROOT);
+    const HWND owner = ModalOwnerFor(m_pParentWnd, this);
 
     m_bInModalLoop = true;
     m_bEndModal = false;

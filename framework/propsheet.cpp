@@ -214,15 +214,7 @@ INT_PTR CPropertySheet::Run(HWND owner, bool modeless) {
 }
 
 INT_PTR CPropertySheet::DoModal() {
-    HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
-    if (!owner) {
-        CWnd* main = AfxGetMainWnd();
-        if (main && main != this)
-            owner = main->m_hWnd;
-    }
-    if (owner)
-        owner = ::GetAncestor(owner, GA_ROOT);
-    const INT_PTR result = Run(owner, false);
+    const INT_PTR result = Run(ModalOwnerFor(m_pParentWnd, this), false);
     m_bEnded = true;
     return result < 0 ? -1 : m_nResult;
 }

@@ -11,6 +11,29 @@
 #define IDC_CONF_RICHEDIT 32827
 #define IDC_CONF_SPLITTER 32847
 
+// The context menu of the tree (popup 0) and the toolbar (with its bitmap of the same id).
+#define IDR_CONFDLG_CONTEXT_MENU 222
+#define IDR_CONFDLG_TOOLBAR 213
+
+// Icons of the menus (IDI_CLOSE of resource.h marks Exit).
+#define IDI_CONF_TO_RTF 246
+#define IDI_CONF_TO_TEXT 247
+#define IDI_CONF_DELETE 248
+#define IDI_CONF_NEW_ITEM 249
+#define IDI_CONF_RENAME 250
+#define IDI_CONF_MOVE_DOWN 251
+#define IDI_CONF_MOVE_UP 252
+#define IDI_CONF_REOPEN 230
+#define IDI_CONF_OPTIONS 231
+#define IDI_CONF_FORUM 235
+#define IDI_CONF_HOME 236
+#define IDI_CONF_NEWSLETTER 237
+#define IDI_CONF_FEEDBACK 238
+#define IDI_CONF_HELP 239
+#define IDI_CONF_ABOUT 243
+#define IDI_CONF_SOCIAL 260
+#define IDI_CONF_SORT 262
+
 // File and view commands.
 #define ID_FILE_CLOSE 4
 #define ID_SAVE_DATABASE 32775
@@ -21,6 +44,33 @@
 #define ID_VIEW_COMMON_DB 32817
 #define ID_VIEW_COMMON_DICT 32872
 #define ID_VIEW_LOCAL_DICT 32873
+#define ID_BACKUP_NOW 32818
+#define ID_OPEN_BACKUP_FOLDER 32820
+#define ID_EXPORT_TO_TXT 32869
+#define ID_TERMINATE 32821
+
+// Help and the product's web pages.
+#define ID_CONF_HELP 57671
+#define ID_VIEW_TUTORIAL 32780
+#define ID_HOME_PAGE 32781
+#define ID_FORUM 32782
+#define ID_NEWSLETTER 32783
+#define ID_FEEDBACK 32789
+#define ID_SOCIAL_PAGE 32867
+#define ID_STATISTICS 32793
+#define ID_APP_ABOUT 57664
+
+// The insert-macro popup: the date and time previews, the clipboard macros and the commands.
+#define ID_MACRO_EXTIME_FIRST 8000
+#define ID_MACRO_EXTIME_LAST 8020
+#define ID_MACRO_CLIP_FIRST 8030
+#define ID_MACRO_CLIP_LAST 8050
+#define ID_MACRO_RANDOM_NUMBER 33879
+#define ID_MACRO_ENV 32876
+
+// The search box's commands.
+#define ID_CONF_RUN_SEARCH 310
+#define ID_CONF_CLEAR_SEARCH 311
 
 // Item commands; the toolbar's buttons carry ID_ADD_ITEM, ID_DELETE_ITEM, ID_MOVE_UP and
 // ID_MOVE_DOWN.

@@ -50,3 +50,6 @@
 
 // The configuration window and its dialogs.
 #include "config_window_ids.h"
+
+// The HTML window and the about box.
+#include "html_window_ids.h"

@@ -16,9 +16,32 @@ CString ExpandLineBreaks(const CString& text) {
     return result;
 }
 
+namespace {
+
+HelpViewerRunner& InstalledHelpViewerRunner() {
+    static HelpViewerRunner runner;
+    return runner;
+}
+
+} // namespace
+
+HelpViewerRunner SetHelpViewerRunner(HelpViewerRunner runner) {
+    HelpViewerRunner previous = std::move(InstalledHelpViewerRunner());
+    InstalledHelpViewerRunner() = std::move(runner);
+    return previous;
+}
+
+void RunHelpViewer(const CString& parameters) {
+    if (const HelpViewerRunner& runner = InstalledHelpViewerRunner()) {
+        runner(parameters);
+        return;
+    }
+    ShellExecuteW(nullptr, L"OPEN", L"hh.exe", parameters, nullptr, SW_SHOWNORMAL);
+}
+
 void OpenHelp(const wchar_t* page) {
     CString parameters = g_strProgramFolder + L"Verbantine.chm";
     if (page && *page)
         parameters += CString(L"::/Html/") + page;
-    ShellExecuteW(nullptr, L"OPEN", L"hh.exe", parameters, nullptr, SW_SHOWNORMAL);
+    RunHelpViewer(parameters);
 }

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class CWnd;
+
 struct ConfigHooks {
     // ---- Called by the String Selection dialog box.
     // Opens the configuration window, or brings the open one to the front (F4, "Open Main
@@ -19,6 +21,10 @@ struct ConfigHooks {
     // Closes the windows above the shell before the program ends (the teardown); a failed copy
     // back of the configuration window offers only retry and discard.
     std::function<void()> closeForShutDown;
+    // ----
+    // ---- The about box.
+    // Shows the modal about box over parent (null: no owner).
+    std::function<void(CWnd* parent)> about;
     // ----
 };
 

@@ -3,6 +3,7 @@
 #include "config/config_hooks_install.h"
 #include "kits/newmenu.h"
 #include "settings/lang_text.h"
+#include "shell/help_key.h"
 #include "shell/seldlg.h"
 
 #include <commctrl.h>
@@ -43,10 +44,8 @@ BOOL CVerbantineApp::InitInstance() {
 
 BOOL CVerbantineApp::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN) {
-        if (pMsg->wParam == VK_F1) {
-            OpenHelp();
+        if (HandleHelpKey(*pMsg, g_pModalDlg))
             return TRUE;
-        }
         CWinApp::PreTranslateMessage(pMsg);
         return TRUE;
     }

@@ -14,6 +14,7 @@ PACKAGES=(
   wine wine32:i386 wine64 fonts-wine
   xvfb openbox xdotool xclip x11-utils imagemagick
   sqlite3 unzip procps
+  fp-utils
 )
 
 missing=()

@@ -31,6 +31,24 @@ ON_WM_SIZING()
 ON_NOTIFY(TVN_SELCHANGINGW, IDC_CONF_TREE, OnTreeSelChanging)
 ON_NOTIFY(NM_DBLCLK, IDC_CONF_TREE, OnTreeDblClk)
 ON_EN_CHANGE(IDC_CONF_EDIT, OnChangeEditor)
+ON_EN_CHANGE(IDC_CONF_EDIT_SEARCH, OnChangeSearch)
+ON_WM_CONTEXTMENU()
+ON_NOTIFY_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
+ON_NOTIFY_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
+ON_COMMAND_RANGE(ID_MACRO_EXTIME_FIRST, ID_MACRO_EXTIME_LAST, OnInsertDirectMacro)
+ON_COMMAND_RANGE(ID_MACRO_CLIP_FIRST, ID_MACRO_CLIP_LAST, OnInsertDirectMacro)
+ON_COMMAND_RANGE(ID_MACRO_RANDOM_NUMBER, ID_MACRO_RANDOM_NUMBER, OnInsertDirectMacro)
+ON_COMMAND(ID_MACRO_ENV, OnInsertEnvMacro)
+ON_COMMAND(ID_EXPORT_TO_TXT, OnExportToTxt)
+ON_COMMAND(ID_BACKUP_NOW, OnBackupNow)
+ON_COMMAND(ID_OPEN_BACKUP_FOLDER, OnOpenBackupFolder)
+ON_COMMAND(ID_STATISTICS, OnStatistics)
+ON_COMMAND(ID_CONF_HELP, OnHelp)
+ON_COMMAND_RANGE(ID_VIEW_TUTORIAL, ID_NEWSLETTER, OnWebPage)
+ON_COMMAND_RANGE(ID_FEEDBACK, ID_FEEDBACK, OnWebPage)
+ON_COMMAND_RANGE(ID_SOCIAL_PAGE, ID_SOCIAL_PAGE, OnWebPage)
+ON_COMMAND(ID_TERMINATE, OnTerminate)
+ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 ON_COMMAND(ID_REOPEN_DATABASE, OnReopenDatabase)
 ON_COMMAND(ID_SAVE_DATABASE, OnSaveDatabase)
 ON_UPDATE_COMMAND_UI(ID_SAVE_DATABASE, OnUpdateSaveDatabase)
@@ -108,39 +126,6 @@ void CVerbantineDlg::BuildTitles() {
     m_strTitleLocalDict = title(L"71", L"Local Dictionary");
 }
 
-void CVerbantineDlg::CreateToolBar() {
-    // The gate buttons of the item commands; their enabled state decides whether the
-    // commands run, from any menu, key or button.
-    m_toolBar.Create(this, WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_TOOLTIPS |
-                               CCS_TOP | CCS_NODIVIDER);
-    m_toolBar.SendMessage(TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_MIXEDBUTTONS);
-    struct {
-        UINT id;
-        const wchar_t* key;
-        const wchar_t* text;
-    } const buttons[] = {
-        {ID_ADD_ITEM, L"16", L"&New Item"},
-        {ID_DELETE_ITEM, L"15", L"&Delete"},
-        {ID_MOVE_UP, L"50", L"Move &up"},
-        {ID_MOVE_DOWN, L"51", L"Move &down"},
-    };
-    for (const auto& b : buttons) {
-        CString text = GetLangText(L"Menu", b.key, b.text, 127);
-        text.Remove(L'&');
-        TBBUTTON button = {};
-        button.iBitmap = I_IMAGENONE;
-        button.idCommand = static_cast<int>(b.id);
-        button.fsState = TBSTATE_ENABLED;
-        button.fsStyle = BTNS_BUTTON | BTNS_AUTOSIZE | BTNS_SHOWTEXT;
-        button.iString = reinterpret_cast<INT_PTR>(static_cast<const wchar_t*>(text));
-        m_toolBar.SendMessage(TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
-    }
-    m_toolBar.SendMessage(TB_AUTOSIZE);
-    RECT rc;
-    m_toolBar.GetWindowRect(&rc);
-    m_nToolBarHeight = rc.bottom - rc.top;
-}
-
 BOOL CVerbantineDlg::OnInitDialog() {
     CNewDialog::OnInitDialog();
     m_hBigIcon = static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr),
@@ -149,8 +134,7 @@ BOOL CVerbantineDlg::OnInitDialog() {
     SetIcon(m_hBigIcon, TRUE);
     SetIcon(m_hSmallIcon, FALSE);
 
-    BuildTitles();
-    CreateToolBar();
+    BuildMenus();
 
     if (g_pSelDlg)
         m_tree.SetImageList(g_pSelDlg->m_imageList, TVSIL_NORMAL);
@@ -179,7 +163,7 @@ BOOL CVerbantineDlg::OnInitDialog() {
 
     m_searchStrip.SetWindowText(L"");
     m_searchStrip.AddButton(LoadSmallIcon(IDI_CLEAR_SEARCH),
-                            LoadSmallIcon(IDI_CLEAR_SEARCH_DISABLED), ID_SELDLG_CLEAR_SEARCH, L"");
+                            LoadSmallIcon(IDI_CLEAR_SEARCH_DISABLED), ID_CONF_CLEAR_SEARCH, L"");
     m_searchStrip.EnableButton(0, FALSE);
     m_searchStrip.SetButtonSize(22, 20);
     m_searchStrip.SetBkColor(::GetSysColor(COLOR_BTNFACE));

@@ -11,6 +11,11 @@
 //   conf_dlg_editors.cpp  the editors: choice by type, saving the text, conversions, HTML and
 //                         macro insertion
 //   conf_dlg_keys.cpp     the keyboard map
+//   conf_dlg_menus.cpp    the menu bar, the context menu, the toolbar and its tooltips, the
+//                         insert-macro popup
+//   conf_dlg_macros.cpp   the insert-macro commands
+//   conf_dlg_search.cpp   the search box's filter
+//   conf_dlg_service.cpp  export, backup, statistics, help, web pages, ending the program
 //   conf_dlg_prompts.cpp  the small dialogs the commands ask, behind a replaceable seam
 #pragma once
 
@@ -23,6 +28,8 @@
 #include "store/mytreectrl.h"
 #include "store/tree_owner.h"
 
+#include <map>
+
 // The view the window shows; also the setting ViewLocalBD.
 enum ViewMode : int {
     CommonDatabase = 1,
@@ -33,6 +40,19 @@ enum ViewMode : int {
 
 // Timer that repaints an RTF text loaded while the window was created.
 constexpr UINT_PTR IDT_CONFDLG_RTF_REPAINT = 13;
+
+// The date and time presets of the insert-macro popup's first entries, in command order.
+constexpr int kExTimePresetCount = 8;
+extern const wchar_t* const kExTimePresets[kExTimePresetCount];
+// The text an insert-macro command without a dialog inserts; empty for any other command.
+CString DirectMacroText(UINT id);
+// The address a web-page command opens, or null.
+const wchar_t* WebPageAddress(UINT id);
+// The statistics report at path: the stored counts plus this run's, and the folders and
+// strings given. False when the file could not be created or written.
+bool WriteStatisticsReport(const CString& path, int folders, int strings);
+// "stat.txt" in the per-user application-data folder.
+CString StatisticsReportPath();
 
 class CVerbantineDlg : public CNewDialog, public TreeOwner {
 public:
@@ -106,6 +126,41 @@ public:
     // Whether the shown editor holds changes not yet written.
     bool HasUnsavedText() const;
 
+    // ---- Menus and toolbar (conf_dlg_menus.cpp) ----
+    // The toolbar, the insert-macro popup, the texts and icons of the menus, the view titles.
+    void BuildMenus();
+    // Brings the File menu's Save Database in line with the caching setting.
+    void UpdateSaveMenuItem();
+    // Greys the insert-macro popup in a read-only view and while no string is shown.
+    void UpdateInsertMacrosMenu();
+    void OnContextMenu(CWnd* pWnd, CPoint point) override;
+    void OnToolTipText(UINT id, NMHDR* pNMHDR, LRESULT* pResult);
+
+    // ---- Insert-macro commands (conf_dlg_macros.cpp) ----
+    void OnInsertDirectMacro(UINT id);
+    void OnInsertEnvMacro();
+
+    // The keyboard map (conf_dlg_keys.cpp).
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // ---- Search (conf_dlg_search.cpp) ----
+    // Filters the tree by the search text; an empty text clears the filter.
+    void RunSearch();
+    // Shows the whole tree again; the filter stays when what is pending could not be saved.
+    void ClearSearch();
+
+    // ---- Service commands (conf_dlg_service.cpp) ----
+    void OnExportToTxt();
+    void OnBackupNow();
+    void OnOpenBackupFolder();
+    void OnStatistics();
+    void OnHelp();
+    void OnWebPage(UINT id);
+    // The about box, without owner (Alt+F1 too).
+    void OnAppAbout();
+    // Saves what is pending, then ends the program through the selection dialog's Exit.
+    void OnTerminate();
+
     // Gives the tree, the editor and the search box the main window's font, or (false) the
     // selection tree's when CustomFontInMainWnd is set.
     void ApplyFont(bool useMainWindowFont);
@@ -114,6 +169,11 @@ public:
     HWND m_hLastFocus = nullptr;
     CRulerRichEditCtrl m_richEdit;
     CNewToolBar m_toolBar;
+    std::map<UINT, CString> m_toolTips;
+    CNewMenu m_contextMenu;
+    CNewMenu m_menuInsertMacros;
+    CNewMenu m_menuExTime;
+    CNewMenu m_menuClip;
     int m_nItemType = -10;
     CppSQLite3DB m_db;
     bool m_bHasSelection = false;
@@ -145,14 +205,15 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnOK() override;
 
     void LayoutControls();
     // Reads the placement settings and places the window (SetWindowPlacement).
     void PlaceWindow();
     void CreateToolBar();
+    void BuildInsertMacroMenu();
     void BuildTitles();
 
     void OnPaint() override;
@@ -167,6 +228,7 @@ protected:
     void OnTreeSelChanging(NMHDR* pNMHDR, LRESULT* pResult);
     void OnTreeDblClk(NMHDR* pNMHDR, LRESULT* pResult);
     void OnChangeEditor();
+    void OnChangeSearch();
 
     void OnReopenDatabase();
     void OnSaveDatabase();

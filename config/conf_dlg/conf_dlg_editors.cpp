@@ -11,13 +11,16 @@
 #include "store/tree_editing.h"
 
 void CVerbantineDlg::ShowEditorForType(int type) {
-    if (type == m_nItemType)
+    if (type == m_nItemType) {
+        UpdateInsertMacrosMenu();
         return;
+    }
     const bool rtf = type == static_cast<int>(ItemType::RtfString);
     const bool text = type == static_cast<int>(ItemType::TextString);
     m_edit.ShowWindow(text ? SW_SHOW : SW_HIDE);
     m_richEdit.ShowWindow(rtf ? SW_SHOW : SW_HIDE);
     m_nItemType = type;
+    UpdateInsertMacrosMenu();
 }
 
 bool CVerbantineDlg::HasUnsavedText() const {

@@ -299,8 +299,9 @@ void CVerbantineDlg::OnMoveDown() {
     if (!next || !SaveCurrentItemText(nullptr))
         return;
     m_bSelChangeEnabled = false;
+    HTREEITEM moved = nullptr;
     try {
-        HTREEITEM moved = m_tree.MoveOrCopy(item, m_tree.GetParentItem(item), next, true);
+        moved = m_tree.MoveOrCopy(item, m_tree.GetParentItem(item), next, true);
         m_tree.SelectItem(moved);
     } catch (const CppSQLite3Exception& e) {
         m_bSelChangeEnabled = true;
@@ -309,6 +310,10 @@ void CVerbantineDlg::OnMoveDown() {
     }
     m_bSelChangeEnabled = true;
     m_bModified = true;
+    // The moved item is a new tree item: its text goes into the editor again (it was saved
+    // above), or what is typed next would be written over it.
+    ShowEditorForType(static_cast<int>(m_tree.GetItemType(moved)));
+    LoadItemText(moved);
     UpdateEditState(nullptr);
 }
 

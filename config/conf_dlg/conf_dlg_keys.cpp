@@ -21,6 +21,10 @@ BOOL CVerbantineDlg::PreTranslateMessage(MSG* pMsg) {
             break;
         }
     }
+    if (pMsg->message == WM_SYSKEYDOWN && pMsg->wParam == VK_F1) {
+        OnAppAbout();
+        return TRUE;
+    }
     if (pMsg->message != WM_KEYDOWN)
         return CNewDialog::PreTranslateMessage(pMsg);
 
@@ -71,6 +75,9 @@ BOOL CVerbantineDlg::PreTranslateMessage(MSG* pMsg) {
     case VK_F3:
     case VK_F5:
         OnAddItem();
+        return TRUE;
+    case VK_F9:
+        ClearSearch();
         return TRUE;
     default:
         break;

@@ -173,6 +173,17 @@ TEST_F(ConfDlgItemsTest, MovesChangeTreeAndPositionsTogether) {
     EXPECT_EQ(Cell(Db(), L"select group_concat(name, ',') from (select * from common where "
                          L"pid=0 order by pos)"),
               L"Folder,Single,Rich");
+    // The moved string stays in its editor, and a change typed after the move is its own.
+    Select(L"Single");
+    conf()->OnMoveDown();
+    EXPECT_EQ(ctree().GetItemText(ctree().GetSelectedItem()), L"Single");
+    EXPECT_EQ(conf()->m_edit.GetWindowText(), L"single");
+    TypeText(L"single, edited");
+    Select(L"Rich");
+    EXPECT_EQ(Cell(Db(), L"select data from common where id=4"), L"single, edited");
+    Select(L"Single");
+    conf()->OnMoveUp();
+    EXPECT_EQ(Level(nullptr), (Names{L"Folder", L"Single", L"Rich"}));
 
     {
         DatabaseWriteLock lock(Db());
