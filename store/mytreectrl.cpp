@@ -288,6 +288,59 @@ void MyCTreeCtr::OnDestroy() {
     m_pDragImage = nullptr;
 }
 
+// ---- Deleting everything ----
+
+namespace {
+// The tree whose DeleteAllItems runs, and its parent's own window procedure meanwhile.
+struct DeletingTree {
+    MyCTreeCtr* tree = nullptr;
+    WNDPROC parentProc = nullptr;
+};
+thread_local DeletingTree t_deleting;
+} // namespace
+
+BOOL MyCTreeCtr::DeleteAllItems() {
+    HWND parent = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
+    if (!parent || t_deleting.tree ||
+        ::GetWindowThreadProcessId(parent, nullptr) != ::GetCurrentThreadId())
+        return CTreeCtrl::DeleteAllItems();
+    HookParent();
+    const auto previous = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DeletingParentProc)));
+    if (!previous)
+        return CTreeCtrl::DeleteAllItems();
+    t_deleting = {this, previous};
+    BOOL result = FALSE;
+    try {
+        result = CTreeCtrl::DeleteAllItems();
+    } catch (...) {
+        ::SetWindowLongPtrW(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        t_deleting = {};
+        throw;
+    }
+    ::SetWindowLongPtrW(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+    t_deleting = {};
+    return result;
+}
+
+LRESULT CALLBACK MyCTreeCtr::DeletingParentProc(HWND hWnd, UINT message, WPARAM wParam,
+                                                LPARAM lParam) {
+    MyCTreeCtr* tree = t_deleting.tree;
+    if (tree && message == WM_NOTIFY && lParam) {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        if (header->hwndFrom == tree->m_hWnd &&
+            (header->code == TVN_DELETEITEMW || header->code == TVN_DELETEITEMA)) {
+            LRESULT result = 0;
+            try {
+                tree->OnDeleteItem(header, &result);
+            } catch (...) {
+            }
+            return result;
+        }
+    }
+    return ::CallWindowProcW(t_deleting.parentProc, hWnd, message, wParam, lParam);
+}
+
 // ---- Reflection of TVN_DELETEITEM ----
 
 LRESULT MyCTreeCtr::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -41,6 +41,11 @@ public:
     // Also records the new item's parent and row id for the walks below.
     HTREEITEM InsertItem(TVINSERTSTRUCTW* insert) override;
 
+    // Deletes every item and frees the records. Each deleted item notifies the parent, which
+    // under Wine costs a window-property lookup per item in the parent's subclass chain: for
+    // the deletions the parent's window procedure is a plain one for as long as this runs.
+    BOOL DeleteAllItems();
+
     // Whether the control draws its changes (WM_SETREDRAW, as last sent to it).
     bool IsDrawing() const { return m_bDrawing; }
 
@@ -170,6 +175,9 @@ private:
     void UnhookParent();
     static LRESULT CALLBACK ParentProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam,
                                        UINT_PTR idSubclass, DWORD_PTR refData);
+    // The parent's window procedure while DeleteAllItems runs.
+    static LRESULT CALLBACK DeletingParentProc(HWND hWnd, UINT message, WPARAM wParam,
+                                               LPARAM lParam);
     HWND m_hHookedParent = nullptr;
 
     LRESULT QueryMessage(UINT message, WPARAM wParam, LPARAM lParam) const override;
@@ -201,6 +209,8 @@ private:
     // showing.
     DragCursor EndInternalDrag();
     void ClearDropTarget();
+    // A client point of the tree as the drag image takes it (relative to the tree's window).
+    POINT DragImagePoint(POINT client) const;
     // A lost capture (a message box, another window) ends a drag without a drop.
     void CancelInternalDrag();
     DragCursor m_shownDragCursor = DragCursor::Move; // the drag cursor set last
