@@ -145,9 +145,8 @@ void MyCTreeCtr::BeginInternalDrag(HTREEITEM item, POINT point) {
     m_bDragging = true;
     ImageList_BeginDrag(image, 0, kDragHotSpot, kDragHotSpot);
     ClearDropTarget();
-    POINT screen = point;
-    ClientToScreen(&screen);
-    ImageList_DragEnter(nullptr, screen.x, screen.y);
+    const POINT at = DragImagePoint(point);
+    ImageList_DragEnter(m_hWnd, at.x, at.y);
     ::SetCapture(m_hWnd);
     m_hCursorBeforeDrag = ::GetCursor();
     m_shownDragCursor = DragCursor::Move;
@@ -211,11 +210,20 @@ HIMAGELIST MyCTreeCtr::MakeDragImage(HTREEITEM item) {
 
 // ---- Following and dropping ----
 
+POINT MyCTreeCtr::DragImagePoint(POINT client) const {
+    // The image is drawn in the tree's window: Wine shows nothing drawn on the desktop window,
+    // which its programs' windows cover.
+    POINT screen = client;
+    ClientToScreen(&screen);
+    RECT window = {};
+    ::GetWindowRect(m_hWnd, &window);
+    return {screen.x - window.left, screen.y - window.top};
+}
+
 void MyCTreeCtr::OnMouseMove(UINT nFlags, CPoint point) {
     if (m_bDragging) {
-        POINT screen = point;
-        ClientToScreen(&screen);
-        ImageList_DragMove(screen.x, screen.y);
+        const POINT at = DragImagePoint(point);
+        ImageList_DragMove(at.x, at.y);
         if (HTREEITEM target = HitTest(point)) {
             ImageList_DragShowNolock(FALSE);
             SelectDropTarget(target);
@@ -256,7 +264,7 @@ void MyCTreeCtr::CancelInternalDrag() {
 
 MyCTreeCtr::DragCursor MyCTreeCtr::EndInternalDrag() {
     m_bDragging = false;
-    ImageList_DragLeave(nullptr);
+    ImageList_DragLeave(m_hWnd);
     ImageList_EndDrag();
     // Cleared first, so that the capture's loss is no cancelled drag.
     if (::GetCapture() == m_hWnd)
