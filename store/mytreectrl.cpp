@@ -69,8 +69,10 @@ HTREEITEM MyCTreeCtr::InsertItem(TVINSERTSTRUCTW* insert) {
     if (parent && parent != TVI_ROOT && !m_parentsOfContainers.count(parent))
         m_parentsOfContainers[parent] = GetParentItem(parent);
     if (insert->item.mask & TVIF_PARAM) {
-        if (const ItemRecord* record = RecordOf(insert->item.lParam))
+        if (ItemRecord* record = RecordOf(insert->item.lParam)) {
             IndexId(item, record->id);
+            m_records[item] = record;
+        }
     }
     return item;
 }
@@ -95,13 +97,15 @@ void MyCTreeCtr::UnindexId(HTREEITEM item, int id) {
 ItemRecord* MyCTreeCtr::GetItemRecord(HTREEITEM item) const {
     if (!item || item == TVI_ROOT)
         return nullptr;
-    return RecordOf(static_cast<LPARAM>(GetItemData(item)));
+    const auto found = m_records.find(item);
+    return found == m_records.end() ? nullptr : found->second;
 }
 
 ItemRecord* MyCTreeCtr::DetachItemRecord(HTREEITEM item) {
     ItemRecord* record = GetItemRecord(item);
     if (record) {
         UnindexId(item, record->id);
+        m_records.erase(item);
         SetItemData(item, 0);
     }
     return record;
@@ -234,6 +238,7 @@ HTREEITEM MyCTreeCtr::AddHistoryItem(const CString& text, ClipboardEntryList& fo
 void MyCTreeCtr::OnDeleteItem(NMHDR* pNMHDR, LRESULT* pResult) {
     const auto* info = reinterpret_cast<const NMTREEVIEWW*>(pNMHDR);
     m_parentsOfContainers.erase(info->itemOld.hItem);
+    m_records.erase(info->itemOld.hItem);
     ItemRecord* record = RecordOf(info->itemOld.lParam);
     if (record)
         UnindexId(info->itemOld.hItem, record->id);
@@ -284,6 +289,7 @@ void MyCTreeCtr::OnDestroy() {
     CTreeCtrl::OnDestroy();
     m_parentsOfContainers.clear();
     m_itemsById.clear();
+    m_records.clear();
     delete m_pDragImage;
     m_pDragImage = nullptr;
 }

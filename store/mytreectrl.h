@@ -191,6 +191,9 @@ private:
     std::unordered_map<HTREEITEM, HTREEITEM> m_parentsOfContainers;
     // The items of each row id above 0, for the same reason.
     std::unordered_map<int, std::vector<HTREEITEM>> m_itemsById;
+    // The record of every item that has one: reading an item's data through the control
+    // costs that search too, on every query of its type, id or locality.
+    std::unordered_map<HTREEITEM, ItemRecord*> m_records;
     void IndexId(HTREEITEM item, int id);
     void UnindexId(HTREEITEM item, int id);
     // Whether the walk of FindItemById from the same arguments reaches item.
