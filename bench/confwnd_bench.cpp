@@ -29,9 +29,9 @@
 
 namespace {
 
-constexpr int kRounds = 3; // rounds of the window-wide figures
-constexpr int kMoves = 40; // moves from one string to the next, per size
-constexpr int kSaves = 20; // edited texts saved, per size
+constexpr int kRounds = 3;         // rounds of the window-wide figures
+constexpr int kMoves = 40;         // moves from one string to the next, per size
+constexpr int kSaves = 20;         // edited texts saved, per size
 const wchar_t kSearch[] = L"-42:"; // in the text of one string per folder
 
 CString g_root; // the bench's folder, with a trailing backslash
@@ -84,8 +84,9 @@ HTREEITEM FirstString(MyCTreeCtr& tree, HTREEITEM folder) {
 struct Figures {
     int strings = 0;
     std::vector<double> loadFloor, filterFloor, open, switchAway, switchBack, search, clear;
-    std::vector<double> openRatio, backRatio, searchRatio;
-    std::vector<double> moves, saves, updateFloor, ownSave;
+    std::vector<double> emptyFloor; // emptying a bare tree view of the whole tree
+    std::vector<double> openRatio, backRatio, searchRatio, searchEmptyRatio;
+    std::vector<double> moves, moveFloor, saves, updateFloor, ownSave;
     UINT items = 0, matches = 0;
 };
 
@@ -141,9 +142,11 @@ int wmain() {
             db.Close();
             db.Open(commonDb);
             const double texts = ScanRows(db, true);
-            const double insert = InsertBare(bare, strings, true);
+            double empty = 0;
+            const double insert = InsertBare(bare, strings, true, &empty);
             f.loadFloor.push_back(names + insert);
             f.filterFloor.push_back(texts + insert);
+            f.emptyFloor.push_back(empty);
         };
         for (int round = 0; round < kRounds; ++round) {
             floors();
@@ -185,6 +188,8 @@ int wmain() {
             f.openRatio.push_back(f.open.back() / f.loadFloor.back());
             f.backRatio.push_back(f.switchBack.back() / f.loadFloor.back());
             f.searchRatio.push_back(f.search.back() / f.filterFloor.back());
+            f.searchEmptyRatio.push_back(f.search.back() /
+                                         (f.filterFloor.back() + f.emptyFloor.back()));
 
             if (round == kRounds - 1) {
                 // From one string to the next, down the last folder, as the Down key does.
@@ -206,6 +211,34 @@ int wmain() {
                     f.moves.push_back(Now() - start);
                     item = next;
                 }
+                // Its floor: the same moves back up with the window's handling off (the tree
+                // view's own selection and drawing) plus a text set into a bare edit control
+                // of the editor's size and font and drawn.
+                RECT editRect = {};
+                ::GetWindowRect(conf->m_edit.m_hWnd, &editRect);
+                HWND bareEdit = CreateWindowExW(
+                    0, L"EDIT", L"", WS_POPUP | WS_VISIBLE | ES_MULTILINE | WS_VSCROLL, 0, 0,
+                    editRect.right - editRect.left, editRect.bottom - editRect.top, conf->m_hWnd,
+                    nullptr, GetModuleHandleW(nullptr), nullptr);
+                ::SendMessageW(bareEdit, WM_SETFONT,
+                               ::SendMessageW(conf->m_edit.m_hWnd, WM_GETFONT, 0, 0), 0);
+                conf->m_bSelChangeEnabled = false;
+                for (int move = 0; move < kMoves && item; ++move) {
+                    HTREEITEM previous = tree.GetPrevSiblingItem(item);
+                    if (!previous)
+                        break;
+                    CString text;
+                    text.Format(L"Text of string %d: Grüße aus Köln", move);
+                    start = Now();
+                    tree.SelectItem(previous);
+                    ::SetWindowTextW(bareEdit, text);
+                    ::UpdateWindow(bareEdit);
+                    Settle();
+                    f.moveFloor.push_back(Now() - start);
+                    item = previous;
+                }
+                conf->m_bSelChangeEnabled = true;
+                DestroyWindow(bareEdit);
                 // An edited text saved, against the bare UPDATE of its row.
                 for (int save = 0; save < kSaves; ++save) {
                     CString text;
@@ -245,30 +278,33 @@ int wmain() {
         "load floor: plain scan of the names + as many items into a bare tree view; filter "
         "floor: the scan with the texts + the same insert.\n"
         "open: the window opened and drawn; view: to the dictionary and back to the strings; "
-        "search: \"%ls\" typed into the search box (1%% of the strings match), clear: back.\n\n",
+        "search: \"%ls\" typed into the search box (1%% of the strings match), clear: back; "
+        "empty: emptying a bare tree view of the whole tree, which a search must do first; "
+        "ratio+e: search / (filter floor + empty).\n\n",
         kRounds, kSearch);
     std::printf("strings   items | load floor   open ratio | view away  back ratio | "
-                "filter floor search ratio matches  clear\n");
+                "filter floor  empty search ratio ratio+e matches  clear\n");
     for (const Figures& f : all) {
-        std::printf("%7d %7u | %10.1f %6.1f %5.2f | %9.1f %5.1f %5.2f | %12.1f %6.1f %5.2f "
-                    "%7u %6.1f\n",
+        std::printf("%7d %7u | %10.1f %6.1f %5.2f | %9.1f %5.1f %5.2f | %12.1f %6.1f %6.1f "
+                    "%5.2f %7.2f %7u %6.1f\n",
                     f.strings, f.items, Best(f.loadFloor), Best(f.open), Median(f.openRatio),
                     Best(f.switchAway), Best(f.switchBack), Median(f.backRatio),
-                    Best(f.filterFloor), Best(f.search), Median(f.searchRatio), f.matches,
-                    Best(f.clear));
+                    Best(f.filterFloor), Best(f.emptyFloor), Best(f.search), Median(f.searchRatio),
+                    Median(f.searchEmptyRatio), f.matches, Best(f.clear));
     }
-    std::printf("\nnext item: one string to the next with the editor drawn (%d moves); save: "
-                "an edited text written (%d saves), floor: the bare UPDATE of the row, ours: "
-                "save - floor.\n",
+    std::printf("\nnext item: one string to the next with the editor drawn (%d moves); its "
+                "floor: the tree view's own selection and drawing plus a bare edit control's "
+                "text set and drawn; save: an edited text written (%d saves), floor: the bare "
+                "UPDATE of the row, ours: save - floor.\n",
                 kMoves, kSaves);
-    std::printf("strings | next median  worst | save median  worst | update floor | "
+    std::printf("strings | next median  worst  floor  ours | save median  worst | update floor | "
                 "ours median  worst\n");
     for (const Figures& f : all) {
-        std::printf("%7d | %11.2f %6.2f | %11.2f %6.2f | %12.2f | %11.2f %6.2f\n", f.strings,
-                    Median(f.moves), *std::max_element(f.moves.begin(), f.moves.end()),
-                    Median(f.saves), *std::max_element(f.saves.begin(), f.saves.end()),
-                    Median(f.updateFloor), Median(f.ownSave),
-                    *std::max_element(f.ownSave.begin(), f.ownSave.end()));
+        std::printf("%7d | %11.2f %6.2f %6.2f %5.2f | %11.2f %6.2f | %12.2f | %11.2f %6.2f\n",
+                    f.strings, Median(f.moves), *std::max_element(f.moves.begin(), f.moves.end()),
+                    Median(f.moveFloor), Median(f.moves) - Median(f.moveFloor), Median(f.saves),
+                    *std::max_element(f.saves.begin(), f.saves.end()), Median(f.updateFloor),
+                    Median(f.ownSave), *std::max_element(f.ownSave.begin(), f.ownSave.end()));
     }
 
     SetSetupPathsOverride(nullptr);
