@@ -12,7 +12,11 @@ std::function<int(CString&, CWnd*)> g_listDialogRunner = NoListDialog;
 } // namespace
 
 int RunListDialog(CString& text, CWnd* parent) {
-    return g_listDialogRunner(text, parent);
+    const CString argument = text;
+    const int result = g_listDialogRunner(text, parent);
+    if (result != IDOK)
+        text = argument; // whatever the runner did, only a confirmed pick changes the text
+    return result;
 }
 
 void SetListDialogRunner(std::function<int(CString& text, CWnd* parent)> runner) {

@@ -59,6 +59,7 @@
 #define ID_SOCIAL_PAGE 32867
 #define ID_STATISTICS 32793
 #define ID_APP_ABOUT 57664
+#define ID_RUN_WIZARD 32815
 
 // The insert-macro popup: the date and time previews, the clipboard macros and the commands.
 #define ID_MACRO_EXTIME_FIRST 8000
@@ -66,6 +67,14 @@
 #define ID_MACRO_CLIP_FIRST 8030
 #define ID_MACRO_CLIP_LAST 8050
 #define ID_MACRO_RANDOM_NUMBER 33879
+// The entries that build their macro in a dialog.
+#define ID_MACRO_EXTIME_CUSTOM 32814
+#define ID_MACRO_CONTROL 32840
+#define ID_MACRO_PRINT 32841
+#define ID_MACRO_OPEN 32843
+#define ID_MACRO_LIST 32845
+#define ID_MACRO_RANDOM_FROM_LIST 32846
+#define ID_MACRO_DICTIONARY 32874
 #define ID_MACRO_ENV 32876
 
 // The search box's commands.

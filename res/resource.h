@@ -53,3 +53,9 @@
 
 // The HTML window and the about box.
 #include "html_window_ids.h"
+
+// The list-pick dialog, the macro builder dialogs and the template viewer.
+#include "macro_dialogs_ids.h"
+
+// The first-run wizard.
+#include "wizard_ids.h"

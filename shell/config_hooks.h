@@ -3,9 +3,14 @@
 // The shell checks a member before it calls it; an empty member does nothing.
 #pragma once
 
+#include "framework/base.h"
+
 #include <functional>
 
+class CppSQLite3DB;
+class CSelDlg;
 class CWnd;
+class CWizard;
 
 struct ConfigHooks {
     // ---- Called by the String Selection dialog box.
@@ -16,11 +21,21 @@ struct ConfigHooks {
     std::function<void(int id, bool isLocal)> showInMainWindow;
     // WM_CONFDLG_DESTROYED: deletes the object of the destroyed configuration window.
     std::function<void()> mainWindowDestroyed;
-    // Opens the template viewer (its command and F8).
-    std::function<void()> openTemplateViewer;
+    // Opens the template viewer (its command and F8) modally on the string with the row id
+    // itemId in db; its result (IDOK keeps the selection dialog open).
+    std::function<INT_PTR(CSelDlg& dlg, int itemId, CppSQLite3DB* db)> openTemplateViewer;
     // Closes the windows above the shell before the program ends (the teardown); a failed copy
     // back of the configuration window offers only retry and discard.
     std::function<void()> closeForShutDown;
+    // ----
+    // ---- The first-run wizard, kept in CSelDlg::m_pWizard.
+    // Opens the wizard, or brings the open one to the front.
+    std::function<void()> startWizard;
+    // The shut-down while the wizard is open: the wizard asks whether to close and, on Yes,
+    // ends at once.
+    std::function<void()> closeWizardForShutDown;
+    // Deletes the wizard object once its window is gone.
+    std::function<void(CWizard* wizard)> deleteWizard;
     // ----
     // ---- The about box.
     // Shows the modal about box over parent (null: no owner).

@@ -280,6 +280,9 @@ BOOL CSelDlg::PreTranslateMessage(MSG* pMsg) {
         case VK_F4:
             OnOpenMainWindow();
             return TRUE;
+        case VK_F8:
+            OnOpenTemplateViewer();
+            return TRUE;
         case VK_F9:
             ClearSearch();
             return TRUE;

@@ -7,10 +7,24 @@
 #include "settings/globals.h"
 #include "settings/lang_text.h"
 #include "shell/small_icon.h"
+#include "store/databases.h"
 
 #include <windowsx.h>
 
 namespace {
+
+// Marks a modal window of the dialog's own as open for its lifetime, however it ends: while it
+// is set the dialog neither hides on focus loss nor answers hot keys.
+class ModalChildScope {
+public:
+    explicit ModalChildScope(bool& open) : m_open(open) { m_open = true; }
+    ModalChildScope(const ModalChildScope&) = delete;
+    ModalChildScope& operator=(const ModalChildScope&) = delete;
+    ~ModalChildScope() { m_open = false; }
+
+private:
+    bool& m_open;
+};
 
 // Images of m_menuImageList.
 constexpr int kMenuImageCopy = 0;
@@ -149,9 +163,23 @@ void CSelDlg::OnCopyAsPlainText() {
 }
 
 void CSelDlg::OnOpenTemplateViewer() {
-    // Nothing happens while the template viewer is not installed.
-    if (const auto& open = GetConfigHooks().openTemplateViewer)
-        open();
+    HTREEITEM selected = m_tree.GetSelectedItem();
+    const ItemType type = m_tree.GetItemType(selected);
+    if (!selected || (type != ItemType::RtfString && type != ItemType::TextString))
+        return;
+    const auto& openViewer = GetConfigHooks().openTemplateViewer;
+    if (!openViewer)
+        return;
+    CppSQLite3DB* db = m_tree.IsItemLocal(selected) ? &g_dbLocal : &g_dbCommon;
+    if (m_hToolTip)
+        ::SendMessageW(m_hToolTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&m_toolInfo));
+    INT_PTR result = IDCANCEL;
+    {
+        ModalChildScope modal(m_bModalChildOpen);
+        result = openViewer(*this, m_tree.GetItemId(selected), db);
+    }
+    if (result != IDOK)
+        HideSelDlg();
 }
 
 // ---- Tray menu ----

@@ -139,6 +139,8 @@ public:
     // ---- Insert-macro commands (conf_dlg_macros.cpp) ----
     void OnInsertDirectMacro(UINT id);
     void OnInsertEnvMacro();
+    // The entries with a builder dialog: the dialog's macro after OK.
+    void OnInsertBuiltMacro(UINT id);
 
     // The keyboard map (conf_dlg_keys.cpp).
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -158,6 +160,8 @@ public:
     void OnWebPage(UINT id);
     // The about box, without owner (Alt+F1 too).
     void OnAppAbout();
+    // The first-run wizard, through the selection dialog.
+    void OnRunWizard();
     // Saves what is pending, then ends the program through the selection dialog's Exit.
     void OnTerminate();
 

@@ -41,6 +41,16 @@ void CVerbantineDlg::OnInsertDirectMacro(UINT id) {
         InsertMacroText(text);
 }
 
+void CVerbantineDlg::OnInsertBuiltMacro(UINT id) {
+    // The builders need a shown editor to insert into.
+    if (m_nItemType != static_cast<int>(ItemType::TextString) &&
+        m_nItemType != static_cast<int>(ItemType::RtfString))
+        return;
+    const CString text = GetConfDlgPrompts().buildMacro(id, this);
+    if (!text.IsEmpty())
+        InsertMacroText(text);
+}
+
 void CVerbantineDlg::OnInsertEnvMacro() {
     const bool plain = m_nItemType == static_cast<int>(ItemType::TextString);
     int start = 0;

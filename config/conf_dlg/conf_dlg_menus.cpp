@@ -96,6 +96,7 @@ const MenuItemText kMoveItems[] = {
 
 const MenuItemText kHelpItems[] = {
     {ID_CONF_HELP, L"21", L"&Help", L"\tF1", IDI_CONF_HELP},
+    {ID_RUN_WIZARD, L"221", L"Run &Wizard", L"\u2026", 0},
     {ID_VIEW_TUTORIAL, L"22", L"View &Tutorial (on-line)", L"", 0},
     {ID_HOME_PAGE, L"23", L"Home &Page", L"", IDI_CONF_HOME},
     {ID_FORUM, L"24", L"&Forum", L"", IDI_CONF_FORUM},
@@ -235,6 +236,8 @@ void CVerbantineDlg::BuildInsertMacroMenu() {
         FormatExTime(preview, locale);
         m_menuExTime.AppendMenu(MF_STRING, ID_MACRO_EXTIME_FIRST + i, preview);
     }
+    m_menuExTime.AppendMenu(MF_STRING, ID_MACRO_EXTIME_CUSTOM,
+                            GetLangText(L"Options", L"691", L"Custom Format\u2026", 255));
 
     m_menuClip.AppendMenu(MF_STRING, ID_MACRO_CLIP_FIRST,
                           MenuText(L"48", L"Clipboard &text") + L": %ClipAsPlainText()%");
@@ -252,7 +255,6 @@ void CVerbantineDlg::BuildInsertMacroMenu() {
         m_menuClip.AppendMenu(MF_STRING, ID_MACRO_CLIP_FIRST + 6 + i, text);
     }
 
-    // The entries that need a builder dialog join when those dialogs exist.
     UINT position = 0;
     m_menuInsertMacros.InsertMenu(
         position++, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(m_menuExTime.m_hMenu),
@@ -260,6 +262,23 @@ void CVerbantineDlg::BuildInsertMacroMenu() {
     m_menuInsertMacros.InsertMenu(position++, MF_BYPOSITION | MF_POPUP,
                                   reinterpret_cast<UINT_PTR>(m_menuClip.m_hMenu),
                                   MenuText(L"49", L"&Clipboard data:"));
+    const struct {
+        UINT id;
+        const wchar_t* key;
+        const wchar_t* text;
+        const wchar_t* macro;
+    } builders[] = {
+        {ID_MACRO_DICTIONARY, L"72", L"Text from Dictionary", L"Dictionary"},
+        {ID_MACRO_CONTROL, L"41", L"&Send Control Keys", L"Control"},
+        {ID_MACRO_PRINT, L"42", L"&Print String", L"Print"},
+        {ID_MACRO_OPEN, L"44", L"&Open Document", L"Open"},
+        {ID_MACRO_LIST, L"46", L"&List of Strings", L"List"},
+        {ID_MACRO_RANDOM_FROM_LIST, L"47", L"&Random String from List", L"RandomFromList"},
+    };
+    for (const auto& b : builders)
+        m_menuInsertMacros.InsertMenu(position++, MF_BYPOSITION | MF_STRING, b.id,
+                                      MenuText(b.key, b.text) + L": %" + b.macro + L"(" +
+                                          kEllipsis + L")%");
     m_menuInsertMacros.InsertMenu(position++, MF_BYPOSITION | MF_STRING, ID_MACRO_RANDOM_NUMBER,
                                   MenuText(L"77", L"&Random Number") + L": %RandomNumber(" +
                                       kEllipsis + L")%");

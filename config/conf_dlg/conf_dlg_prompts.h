@@ -32,6 +32,9 @@ struct ConfDlgPrompts {
         enterText;
     // CSortOptionsDlg: true on OK.
     std::function<bool(CWnd* parent, bool hasChildren, SortAnswer& answer)> sortOptions;
+    // The builder dialog of an insert-macro command (ID_MACRO_EXTIME_CUSTOM ...): the macro
+    // text after OK, empty after Cancel.
+    std::function<CString(UINT command, CWnd* parent)> buildMacro;
 };
 
 // The calls in use: the real dialogs unless a test replaced them.

@@ -123,6 +123,11 @@ void CVerbantineDlg::OnHelp() {
     OpenHelp();
 }
 
+void CVerbantineDlg::OnRunWizard() {
+    if (g_pSelDlg)
+        g_pSelDlg->StartWizard();
+}
+
 void CVerbantineDlg::OnAppAbout() {
     if (const auto& about = GetConfigHooks().about)
         about(nullptr);

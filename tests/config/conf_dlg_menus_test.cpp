@@ -87,6 +87,7 @@ TEST_F(ConfDlgMenusTest, MenuBarCarriesTheTextsIconsAndPopups) {
         {ID_CONVERT_TO_RTF, L"Convert to &RTF", true},
         {ID_SORT_ITEMS, L"&Sort items", true},
         {ID_CONF_HELP, L"&Help\tF1", true},
+        {ID_RUN_WIZARD, L"Run &Wizard\u2026", false},
         {ID_SOCIAL_PAGE, L"Faceboo&k", true},
         {ID_STATISTICS, L"Statistics", false},
         {ID_APP_ABOUT, L"&About\tAlt+F1", true},
@@ -212,8 +213,23 @@ TEST_F(ConfDlgMenusTest, DirectMacroTexts) {
 TEST_F(ConfDlgMenusTest, InsertMacroPopupHoldsPreviewsAndClipboardEntries) {
     Open();
     const HMENU popup = conf()->m_menuInsertMacros.m_hMenu;
-    // Only the entries that insert directly; the builders join with their dialogs.
-    ASSERT_EQ(::GetMenuItemCount(popup), 4);
+    ASSERT_EQ(::GetMenuItemCount(popup), 10);
+    const UINT order[] = {0,
+                          0,
+                          ID_MACRO_DICTIONARY,
+                          ID_MACRO_CONTROL,
+                          ID_MACRO_PRINT,
+                          ID_MACRO_OPEN,
+                          ID_MACRO_LIST,
+                          ID_MACRO_RANDOM_FROM_LIST,
+                          ID_MACRO_RANDOM_NUMBER,
+                          ID_MACRO_ENV};
+    for (int i = 2; i < 10; ++i)
+        EXPECT_EQ(::GetMenuItemID(popup, i), order[i]) << i;
+    EXPECT_EQ(MenuString(popup, ID_MACRO_DICTIONARY, MF_BYCOMMAND),
+              L"Text from Dictionary: %Dictionary(\u2026)%");
+    EXPECT_EQ(MenuString(popup, ID_MACRO_RANDOM_FROM_LIST, MF_BYCOMMAND),
+              L"&Random String from List: %RandomFromList(\u2026)%");
     EXPECT_EQ(::GetSubMenu(popup, 0), conf()->m_menuExTime.m_hMenu);
     EXPECT_EQ(MenuString(popup, 0, MF_BYPOSITION), L"&Date and Time: %ExTime(\u2026)%");
     EXPECT_EQ(MenuString(popup, 1, MF_BYPOSITION), L"&Clipboard data:");
@@ -223,7 +239,10 @@ TEST_F(ConfDlgMenusTest, InsertMacroPopupHoldsPreviewsAndClipboardEntries) {
               L"Environment variable: %Env(\u2026)%");
 
     const HMENU times = conf()->m_menuExTime.m_hMenu;
-    ASSERT_EQ(::GetMenuItemCount(times), kExTimePresetCount);
+    ASSERT_EQ(::GetMenuItemCount(times), kExTimePresetCount + 1);
+    EXPECT_EQ(::GetMenuItemID(times, kExTimePresetCount),
+              static_cast<UINT>(ID_MACRO_EXTIME_CUSTOM));
+    EXPECT_EQ(MenuString(times, ID_MACRO_EXTIME_CUSTOM, MF_BYCOMMAND), L"Custom Format\u2026");
     for (int i = 0; i < kExTimePresetCount; ++i) {
         CString preview = kExTimePresets[i];
         FormatExTime(preview, CString());
@@ -310,6 +329,57 @@ TEST_F(ConfDlgMenusTest, EnvironmentMacroAsksForTheName) {
         }
     }
     EXPECT_EQ(m_renameInitial, L"");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ConfDlgMenusTest, LanguageFileGivesTheTextsAndTheViewTitles) {
+    CreateDirectoryW(m_root.File(L"Program\\Language"), nullptr);
+    WriteUtf16File(m_root.File(L"Program\\Language\\English.lng"),
+                   L"[Menu]\r\n07=&Gemeinsame Datenbank\r\n70=W\u00f6rter&buch\r\n16=&Neu\r\n"
+                   L"[Tooltips]\r\n1=Neuer Eintrag\r\n[Service]\r\n05=&Makros\r\n");
+    Open();
+    EXPECT_EQ(conf()->GetWindowText(), L"Verbantine - Gemeinsame Datenbank");
+    EXPECT_EQ(conf()->m_strTitleCommonDict, L"Verbantine - W\u00f6rterbuch");
+    EXPECT_EQ(conf()->m_strTitleLocalDb, L"Verbantine - Local database");
+    EXPECT_EQ(MenuString(Bar(), ID_ADD_ITEM, MF_BYCOMMAND), L"&Neu\u2026\tF3");
+    EXPECT_EQ(ToolTip(ID_ADD_ITEM).second, L"Neuer Eintrag");
+    const HMENU strings = ::GetSubMenu(Bar(), 1);
+    EXPECT_EQ(
+        MenuString(strings, static_cast<UINT>(::GetMenuItemCount(strings) - 1), MF_BYPOSITION),
+        L"&Makros");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ConfDlgMenusTest, BuilderEntriesInsertWhatTheirDialogGives) {
+    std::vector<UINT> asked;
+    ConfDlgPrompts prompts = SetConfDlgPrompts({});
+    prompts.buildMacro = [&asked](UINT command, CWnd*) {
+        asked.push_back(command);
+        // Cancel in the Open builder.
+        return command == ID_MACRO_OPEN ? CString() : CString(L"<m>");
+    };
+    SetConfDlgPrompts(prompts);
+    Open();
+    Select(L"Single");
+    TypeText(L"");
+    const UINT commands[] = {ID_MACRO_EXTIME_CUSTOM,   ID_MACRO_DICTIONARY, ID_MACRO_CONTROL,
+                             ID_MACRO_PRINT,           ID_MACRO_OPEN,       ID_MACRO_LIST,
+                             ID_MACRO_RANDOM_FROM_LIST};
+    for (UINT id : commands)
+        conf()->SendMessage(WM_COMMAND, id, 0);
+    EXPECT_EQ(asked, std::vector<UINT>(std::begin(commands), std::end(commands)));
+    EXPECT_EQ(conf()->m_edit.GetWindowText(), L"<m><m><m><m><m><m>");
+    // Without an editor no builder is asked.
+    asked.clear();
+    Select(L"Folder");
+    conf()->SendMessage(WM_COMMAND, ID_MACRO_PRINT, 0);
+    EXPECT_TRUE(asked.empty());
 }
 
 } // namespace

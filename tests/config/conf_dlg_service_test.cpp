@@ -308,6 +308,10 @@ TEST_F(ConfDlgServiceTest, HelpWebPagesAndTheBackupFolderOpenThroughTheShell) {
     MSG altF1 = {conf()->m_tree.m_hWnd, WM_SYSKEYDOWN, VK_F1, 0, 0, {0, 0}};
     EXPECT_TRUE(conf()->PreTranslateMessage(&altF1));
     EXPECT_EQ(abouts, (std::vector<CWnd*>{nullptr, nullptr}));
+    int wizards = 0;
+    GetConfigHooks().startWizard = [&wizards] { ++wizards; };
+    conf()->SendMessage(WM_COMMAND, ID_RUN_WIZARD, 0);
+    EXPECT_EQ(wizards, 1);
     m_runs.resize(1);
 
     for (UINT id :
@@ -336,6 +340,33 @@ TEST_F(ConfDlgServiceTest, BackupNowWritesAnArchiveOfTheDatabaseFiles) {
     // The success message names the archive.
     ASSERT_FALSE(m_shown.empty());
     EXPECT_NE(m_shown.back().text.Find(backups.Path()), -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ConfDlgServiceTest, TerminateSavesFirstThenAsksTheSelectionDialogToExit) {
+    Open();
+    const bool confirm = g_bConfirmationAtExit;
+    g_bConfirmationAtExit = true;
+    Select(L"Single");
+    TypeText(L"pending at the end");
+    {
+        // The text cannot be saved: the program does not end and nothing is asked.
+        DatabaseWriteLock lock(CommonDb());
+        conf()->SendMessage(WM_COMMAND, ID_TERMINATE, 0);
+    }
+    EXPECT_TRUE(ShownStartingWith(L"Verbantine: Can't update text."));
+    EXPECT_FALSE(ShownStartingWith(L"Do you want to close Verbantine?", MB_ICONWARNING));
+    // Saved, then the selection dialog's Exit asks; No keeps the program.
+    m_answers = {IDNO};
+    conf()->SendMessage(WM_COMMAND, ID_TERMINATE, 0);
+    EXPECT_EQ(Cell(CommonDb(), L"select data from common where id=4"), L"pending at the end");
+    EXPECT_TRUE(ShownStartingWith(L"Do you want to close Verbantine?", MB_ICONWARNING));
+    EXPECT_TRUE(::IsWindow(m_dlg->m_hWnd));
+    ASSERT_NE(conf(), nullptr);
+    g_bConfirmationAtExit = confirm;
 }
 
 } // namespace

@@ -61,6 +61,7 @@ def open_tray_menu(h):
 class DialogTestCase(E2ETestCase):
     def setUp(self):
         super().setUp()
+        self.prepare_program_files()
         self.notepad = self.h.start_notepad()
         self.program = self.h.start_program()
         # The start-up is over once it has written its decisions back.
@@ -68,6 +69,9 @@ class DialogTestCase(E2ETestCase):
                              what="UseCachingDB in " + self.h.settings_file)
         self.h.clip_set(USER_TEXT)
         self.h.focus_x_window(self.notepad.xid, self.notepad.window.hwnd)
+
+    def prepare_program_files(self):
+        """Writes what the program finds at its start (databases, settings); nothing here."""
 
     def call_up_dialog(self, key="ctrl+u"):
         call_up_dialog(self.h, key)

@@ -128,7 +128,7 @@ TEST_F(ValueMacroTest, DateMacroFormatsTheCurrentTime) {
 }
 
 TEST_F(ValueMacroTest, InteractiveListWithoutItsDialogAbandonsTheExpansion) {
-    // The list-pick dialog cannot be created in this build: RunListDialog gives -1.
+    // No list-pick dialog is installed in this test program: RunListDialog gives -1.
     bool result = true;
     const CString text = Expand(L"%Dictionary(name)% %List(a\r\nb)% %List(c)%", false, &result);
     EXPECT_FALSE(result);
