@@ -73,7 +73,7 @@ double ScanRows(CppSQLite3DB& db, bool withData) {
 // end, when the control measures its items), text only: the
 // folders at the top level first, then each folder's strings (the cheapest order for Wine's
 // tree view, which validates each parent by a linear search of its items), or depth-first.
-double InsertBare(HWND tree, int count, bool foldersFirst) {
+double InsertBare(HWND tree, int count, bool foldersFirst, double* deleteTime) {
     const int folders = count / kBenchFolderSize;
     SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
     const double start = Now();
@@ -103,7 +103,10 @@ double InsertBare(HWND tree, int count, bool foldersFirst) {
     SendMessageW(tree, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(tree, nullptr, TRUE);
     const double elapsed = Now() - start;
+    const double deleteStart = Now();
     SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+    if (deleteTime)
+        *deleteTime = Now() - deleteStart;
     PumpMessages(0, 0);
     return elapsed;
 }

@@ -21,4 +21,5 @@ void MakeDatabase(const CString& path, int count);
 double ScanRows(CppSQLite3DB& db, bool withData);
 // Inserts the database's shape into a bare tree view with its drawing off, text only: the
 // folders first, then each folder's strings, or depth-first; the time it took.
-double InsertBare(HWND tree, int count, bool foldersFirst);
+// With deleteTime, the time of emptying the tree view again (a whole-tree deletion) goes there.
+double InsertBare(HWND tree, int count, bool foldersFirst, double* deleteTime = nullptr);

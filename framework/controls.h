@@ -26,7 +26,10 @@ public:
         SendMessage(EM_REPLACESEL, bCanUndo, reinterpret_cast<LPARAM>(text));
     }
     void LimitText(int maxChars = 0) { SendMessage(EM_LIMITTEXT, maxChars); }
+    // Unchanged state sends nothing: the control would repaint itself.
     BOOL SetReadOnly(BOOL bReadOnly = TRUE) {
+        if (((GetStyle() & ES_READONLY) != 0) == (bReadOnly != FALSE))
+            return TRUE;
         return static_cast<BOOL>(SendMessage(EM_SETREADONLY, bReadOnly));
     }
 };
@@ -107,6 +110,11 @@ public:
     BOOL SelectItem(HTREEITEM item) {
         return SendMessage(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)) != 0;
     }
+    // The item drawn as the target of a drag (null: none).
+    BOOL SelectDropTarget(HTREEITEM item) {
+        return SendMessage(TVM_SELECTITEM, TVGN_DROPHILITE, reinterpret_cast<LPARAM>(item)) != 0;
+    }
+    HTREEITEM GetDropHilightItem() const { return GetNextItem(nullptr, TVGN_DROPHILITE); }
     BOOL Expand(HTREEITEM item, UINT code) {
         return SendMessage(TVM_EXPAND, code, reinterpret_cast<LPARAM>(item)) != 0;
     }
@@ -200,7 +208,12 @@ public:
     }
     void LimitText(long maxChars = 0) { SendMessage(EM_EXLIMITTEXT, 0, maxChars); }
     long GetLimitText() const { return static_cast<long>(SendMessage(EM_GETLIMITTEXT)); }
-    BOOL SetReadOnly(BOOL bReadOnly = TRUE) { return SendMessage(EM_SETREADONLY, bReadOnly) != 0; }
+    // Unchanged state sends nothing: the control would repaint itself.
+    BOOL SetReadOnly(BOOL bReadOnly = TRUE) {
+        if (((GetStyle() & ES_READONLY) != 0) == (bReadOnly != FALSE))
+            return TRUE;
+        return SendMessage(EM_SETREADONLY, bReadOnly) != 0;
+    }
     void Cut() { SendMessage(WM_CUT); }
     void Copy() const { SendMessage(WM_COPY); }
     void Paste() { SendMessage(WM_PASTE); }

@@ -9,6 +9,8 @@
 class CImageList {
 public:
     CImageList() = default;
+    // Takes an image list made elsewhere over.
+    explicit CImageList(HIMAGELIST list) : m_h(list) {}
     ~CImageList() { DeleteImageList(); }
     CImageList(CImageList&& other) noexcept : m_h(other.Detach()) {}
     CImageList& operator=(CImageList&& other) noexcept {

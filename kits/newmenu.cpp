@@ -452,5 +452,11 @@ bool CNewToolBar::IsButtonEnabled(UINT id) const {
 }
 
 BOOL CNewToolBar::EnableButton(UINT id, bool enable) {
-    return m_hWnd && SendMessage(TB_ENABLEBUTTON, id, MAKELPARAM(enable ? TRUE : FALSE, 0)) != 0;
+    if (!m_hWnd)
+        return FALSE;
+    // A button already in that state is left alone: the toolbar would repaint it.
+    const LRESULT state = SendMessage(TB_GETSTATE, id);
+    if (state != -1 && ((state & TBSTATE_ENABLED) != 0) == enable)
+        return TRUE;
+    return SendMessage(TB_ENABLEBUTTON, id, MAKELPARAM(enable ? TRUE : FALSE, 0)) != 0;
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the program's icons and writes them as .ico files (32-bit DIB images with masks).
+"""Draws the program's icons and cursors and writes them as .ico and .cur files (32-bit DIB
+images with masks).
 
 Usage: make_icons.py OUTPUT_FOLDER
 """
@@ -212,17 +213,80 @@ def dib(pixels):
     return header + bytes(xor) + bytes(mask)
 
 
-def write_ico(path, draw, sizes):
+def write_ico(path, draw, sizes, hotspot=None):
+    """An icon, or with a hot spot (x, y in 0..1) a cursor."""
     images = [dib(render(draw, s)) for s in sizes]
-    out = bytearray(struct.pack("<HHH", 0, 1, len(images)))
+    out = bytearray(struct.pack("<HHH", 0, 2 if hotspot else 1, len(images)))
     offset = 6 + 16 * len(images)
     for s, data in zip(sizes, images):
-        out += struct.pack("<BBBBHHII", s % 256, s % 256, 0, 0, 1, 32, len(data), offset)
+        # A cursor's entry holds its hot spot where an icon's holds planes and bit count.
+        first, second = (int(hotspot[0] * s), int(hotspot[1] * s)) if hotspot else (1, 32)
+        out += struct.pack("<BBBBHHII", s % 256, s % 256, 0, 0, first, second, len(data), offset)
         offset += len(data)
     for data in images:
         out += data
     with open(path, "wb") as f:
         f.write(out)
+
+
+def inside_polygon(x, y, points):
+    inside = False
+    for (ax, ay), (bx, by) in zip(points, points[1:] + points[:1]):
+        if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
+            inside = not inside
+    return inside
+
+
+def near_polygon(x, y, points, half_width):
+    return any(near_segment(x, y, ax, ay, bx, by, half_width)
+               for (ax, ay), (bx, by) in zip(points, points[1:] + points[:1]))
+
+
+# The standard pointer, its tip at the cursor's hot spot (0, 0).
+ARROW = [(0.03, 0.02), (0.03, 0.60), (0.16, 0.48), (0.26, 0.70), (0.33, 0.67), (0.23, 0.46),
+         (0.41, 0.46)]
+BLACK = (0.0, 0.0, 0.0, 1.0)
+WHITE = (1.0, 1.0, 1.0, 1.0)
+
+
+def arrow(x, y):
+    if near_polygon(x, y, ARROW, 0.025):
+        return BLACK
+    if inside_polygon(x, y, ARROW):
+        return WHITE
+    return None
+
+
+def dotted_box(x, y, x0, y0, x1, y1):
+    """A small box with a dotted outline, the item being dragged."""
+    if frame(x, y, x0, y0, x1, y1, 0.035):
+        dot = int(((x - x0) + (y - y0)) / 0.07) % 2 == 0
+        return BLACK if dot else WHITE
+    if rect(x, y, x0, y0, x1, y1):
+        return (1.0, 1.0, 1.0, 0.6)
+    return None
+
+
+def move_cursor(x, y):
+    return arrow(x, y) or dotted_box(x, y, 0.36, 0.62, 0.74, 0.90) or (0.0, 0.0, 0.0, 0.0)
+
+
+def copy_cursor(x, y):
+    if rect(x, y, 0.62, 0.58, 0.96, 0.92):
+        if frame(x, y, 0.62, 0.58, 0.96, 0.92, 0.035):
+            return BLACK
+        if near_segment(x, y, 0.70, 0.75, 0.88, 0.75, 0.035) or near_segment(
+                x, y, 0.79, 0.66, 0.79, 0.84, 0.035):
+            return BLACK
+        return WHITE
+    return move_cursor(x, y)
+
+
+# Cursors with their hot spots.
+CURSORS = {
+    "drag_move.cur": (move_cursor, (0.0, 0.0)),
+    "drag_copy.cur": (copy_cursor, (0.0, 0.0)),
+}
 
 
 def blank_label(x, y):
@@ -344,6 +408,8 @@ def main():
     write_bmp_pixels(os.path.join(folder, "wizard_close_after.bmp"), close_after_picture(84, 21))
     for name, draw in ICONS.items():
         write_ico(os.path.join(folder, name), draw, SIZES if name == "verbantine.ico" else SMALL_SIZES)
+    for name, (draw, hotspot) in CURSORS.items():
+        write_ico(os.path.join(folder, name), draw, (32,), hotspot)
 
 
 if __name__ == "__main__":

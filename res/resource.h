@@ -1,6 +1,10 @@
 // Resource identifiers.
 #pragma once
 
+// Cursors of a drag in the configuration tree (loaded by store/mytreectrl.cpp).
+#define IDC_DRAG_MOVE 104
+#define IDC_DRAG_COPY 105
+
 // Icons.
 #define IDR_MAINFRAME 128
 #define IDI_TEXT_STRING 129

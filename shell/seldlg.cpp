@@ -142,6 +142,8 @@ BOOL CSelDlg::OnInitDialog() {
 }
 
 void CSelDlg::SetupControls() {
+    // A drag out of the tree offers the item's content to other programs.
+    m_tree.m_bDragAllowed = true;
     LoadPlacement();
     LayoutControls();
     CreateHiddenRichEdit();

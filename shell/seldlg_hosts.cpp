@@ -30,6 +30,10 @@ public:
     bool QuietCachingErrors() const override {
         return g_pSelDlg && g_pSelDlg->m_bDontShowDbCachingError;
     }
+    bool FillDragData(HTREEITEM item, ClipboardEntryList& data) override {
+        data.clear();
+        return g_pSelDlg && g_pSelDlg->FillDataSource(item, data);
+    }
 };
 
 } // namespace

@@ -8,7 +8,7 @@
 #include <exception>
 
 namespace {
-// Drag cursors in the program's resources.
+// Drag cursors in the program's resources (IDC_DRAG_MOVE, IDC_DRAG_COPY of res/resource.h).
 constexpr WORD kMoveCursorId = 104;
 constexpr WORD kCopyCursorId = 105;
 
@@ -23,6 +23,8 @@ ItemRecord* RecordOf(LPARAM data) {
 BEGIN_MESSAGE_MAP(MyCTreeCtr, CTreeCtrl)
 ON_WM_KEYDOWN()
 ON_WM_DESTROY()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 MyCTreeCtr::MyCTreeCtr() {
@@ -67,8 +69,10 @@ HTREEITEM MyCTreeCtr::InsertItem(TVINSERTSTRUCTW* insert) {
     if (parent && parent != TVI_ROOT && !m_parentsOfContainers.count(parent))
         m_parentsOfContainers[parent] = GetParentItem(parent);
     if (insert->item.mask & TVIF_PARAM) {
-        if (const ItemRecord* record = RecordOf(insert->item.lParam))
+        if (ItemRecord* record = RecordOf(insert->item.lParam)) {
             IndexId(item, record->id);
+            m_records[item] = record;
+        }
     }
     return item;
 }
@@ -93,13 +97,15 @@ void MyCTreeCtr::UnindexId(HTREEITEM item, int id) {
 ItemRecord* MyCTreeCtr::GetItemRecord(HTREEITEM item) const {
     if (!item || item == TVI_ROOT)
         return nullptr;
-    return RecordOf(static_cast<LPARAM>(GetItemData(item)));
+    const auto found = m_records.find(item);
+    return found == m_records.end() ? nullptr : found->second;
 }
 
 ItemRecord* MyCTreeCtr::DetachItemRecord(HTREEITEM item) {
     ItemRecord* record = GetItemRecord(item);
     if (record) {
         UnindexId(item, record->id);
+        m_records.erase(item);
         SetItemData(item, 0);
     }
     return record;
@@ -232,6 +238,7 @@ HTREEITEM MyCTreeCtr::AddHistoryItem(const CString& text, ClipboardEntryList& fo
 void MyCTreeCtr::OnDeleteItem(NMHDR* pNMHDR, LRESULT* pResult) {
     const auto* info = reinterpret_cast<const NMTREEVIEWW*>(pNMHDR);
     m_parentsOfContainers.erase(info->itemOld.hItem);
+    m_records.erase(info->itemOld.hItem);
     ItemRecord* record = RecordOf(info->itemOld.lParam);
     if (record)
         UnindexId(info->itemOld.hItem, record->id);
@@ -282,8 +289,62 @@ void MyCTreeCtr::OnDestroy() {
     CTreeCtrl::OnDestroy();
     m_parentsOfContainers.clear();
     m_itemsById.clear();
+    m_records.clear();
     delete m_pDragImage;
     m_pDragImage = nullptr;
+}
+
+// ---- Deleting everything ----
+
+namespace {
+// The tree whose DeleteAllItems runs, and its parent's own window procedure meanwhile.
+struct DeletingTree {
+    MyCTreeCtr* tree = nullptr;
+    WNDPROC parentProc = nullptr;
+};
+thread_local DeletingTree t_deleting;
+} // namespace
+
+BOOL MyCTreeCtr::DeleteAllItems() {
+    HWND parent = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
+    if (!parent || t_deleting.tree ||
+        ::GetWindowThreadProcessId(parent, nullptr) != ::GetCurrentThreadId())
+        return CTreeCtrl::DeleteAllItems();
+    HookParent();
+    const auto previous = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DeletingParentProc)));
+    if (!previous)
+        return CTreeCtrl::DeleteAllItems();
+    t_deleting = {this, previous};
+    BOOL result = FALSE;
+    try {
+        result = CTreeCtrl::DeleteAllItems();
+    } catch (...) {
+        ::SetWindowLongPtrW(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        t_deleting = {};
+        throw;
+    }
+    ::SetWindowLongPtrW(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+    t_deleting = {};
+    return result;
+}
+
+LRESULT CALLBACK MyCTreeCtr::DeletingParentProc(HWND hWnd, UINT message, WPARAM wParam,
+                                                LPARAM lParam) {
+    MyCTreeCtr* tree = t_deleting.tree;
+    if (tree && message == WM_NOTIFY && lParam) {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        if (header->hwndFrom == tree->m_hWnd &&
+            (header->code == TVN_DELETEITEMW || header->code == TVN_DELETEITEMA)) {
+            LRESULT result = 0;
+            try {
+                tree->OnDeleteItem(header, &result);
+            } catch (...) {
+            }
+            return result;
+        }
+    }
+    return ::CallWindowProcW(t_deleting.parentProc, hWnd, message, wParam, lParam);
 }
 
 // ---- Reflection of TVN_DELETEITEM ----
@@ -293,6 +354,8 @@ LRESULT MyCTreeCtr::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         HookParent();
     if (message == WM_SETREDRAW)
         m_bDrawing = wParam != FALSE;
+    if (message == WM_CAPTURECHANGED && reinterpret_cast<HWND>(lParam) != m_hWnd)
+        CancelInternalDrag();
     return CTreeCtrl::WindowProc(message, wParam, lParam);
 }
 
@@ -326,11 +389,15 @@ LRESULT CALLBACK MyCTreeCtr::ParentProc(HWND hWnd, UINT message, WPARAM wParam, 
     auto* tree = reinterpret_cast<MyCTreeCtr*>(refData);
     if (message == WM_NOTIFY && lParam) {
         auto* header = reinterpret_cast<NMHDR*>(lParam);
-        if (header->hwndFrom == tree->m_hWnd &&
-            (header->code == TVN_DELETEITEMW || header->code == TVN_DELETEITEMA)) {
+        const bool deleting = header->code == TVN_DELETEITEMW || header->code == TVN_DELETEITEMA;
+        const bool dragging = header->code == TVN_BEGINDRAGW || header->code == TVN_BEGINDRAGA;
+        if (header->hwndFrom == tree->m_hWnd && (deleting || dragging)) {
             LRESULT result = 0;
             try {
-                tree->OnDeleteItem(header, &result);
+                if (deleting)
+                    tree->OnDeleteItem(header, &result);
+                else
+                    tree->OnBeginDrag(header, &result);
             } catch (const std::exception& e) {
                 OutputDebugStringA(e.what());
             } catch (...) {

@@ -41,6 +41,11 @@ public:
     // Also records the new item's parent and row id for the walks below.
     HTREEITEM InsertItem(TVINSERTSTRUCTW* insert) override;
 
+    // Deletes every item and frees the records. Each deleted item notifies the parent, which
+    // under Wine costs a window-property lookup per item in the parent's subclass chain: for
+    // the deletions the parent's window procedure is a plain one for as long as this runs.
+    BOOL DeleteAllItems();
+
     // Whether the control draws its changes (WM_SETREDRAW, as last sent to it).
     bool IsDrawing() const { return m_bDrawing; }
 
@@ -130,12 +135,30 @@ public:
     // The sort callback: two records and a TreeSortContext.
     static int CALLBACK CompareItems(LPARAM record1, LPARAM record2, LPARAM context);
 
+    // ---- Dragging (mytreectrl_drag.cpp) ----
+
+    // Where a drop of dragged on target (null: the empty area, the end of the top level) puts
+    // it: the end of a container, else right after the target in the target's parent. False
+    // when the drop changes nothing (onto itself or into its own subtree).
+    bool GetDropPlace(HTREEITEM dragged, HTREEITEM target, HTREEITEM& parent,
+                      HTREEITEM& insertAfter) const;
+    // Drops dragged on target as the configuration tree does: opens the target, moves or copies
+    // the subtree in tree and database, selects the new item and tells the owner its database
+    // changed. A database failure is shown and leaves both as they were. The new item or null.
+    HTREEITEM DropItem(HTREEITEM dragged, HTREEITEM target, bool copy);
+
 protected:
     // TVN_DELETEITEM, reflected from the parent: frees the item's record.
     void OnDeleteItem(NMHDR* pNMHDR, LRESULT* pResult);
     // Wrap-around navigation with Up and Down while RecycleTree is on.
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnDestroy() override;
+    // TVN_BEGINDRAG, reflected from the parent: an OLE copy out of the selection tree, an
+    // internal drag in the configuration tree.
+    void OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult);
+    // Follow and end an internal drag.
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;
@@ -152,6 +175,9 @@ private:
     void UnhookParent();
     static LRESULT CALLBACK ParentProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam,
                                        UINT_PTR idSubclass, DWORD_PTR refData);
+    // The parent's window procedure while DeleteAllItems runs.
+    static LRESULT CALLBACK DeletingParentProc(HWND hWnd, UINT message, WPARAM wParam,
+                                               LPARAM lParam);
     HWND m_hHookedParent = nullptr;
 
     LRESULT QueryMessage(UINT message, WPARAM wParam, LPARAM lParam) const override;
@@ -165,9 +191,30 @@ private:
     std::unordered_map<HTREEITEM, HTREEITEM> m_parentsOfContainers;
     // The items of each row id above 0, for the same reason.
     std::unordered_map<int, std::vector<HTREEITEM>> m_itemsById;
+    // The record of every item that has one: reading an item's data through the control
+    // costs that search too, on every query of its type, id or locality.
+    std::unordered_map<HTREEITEM, ItemRecord*> m_records;
     void IndexId(HTREEITEM item, int id);
     void UnindexId(HTREEITEM item, int id);
     // Whether the walk of FindItemById from the same arguments reaches item.
     bool IsReachedBySearch(HTREEITEM item, bool localMode, HTREEITEM start) const;
     HTREEITEM FindItemByWalk(int id, bool localMode, HTREEITEM start) const;
+
+    // Drag helpers (mytreectrl_drag.cpp).
+    void BeginOleDrag(HTREEITEM item);
+    void BeginInternalDrag(HTREEITEM item, POINT point);
+    // The control's drag image of the item, or one drawn here (icon and label) when the
+    // control makes none; null when neither can be had.
+    HIMAGELIST MakeDragImage(HTREEITEM item);
+    // The cursor an internal drag shows.
+    enum class DragCursor { Move, Copy, NoDrop };
+    // Ends an internal drag (image, capture, highlight, style, cursor); the cursor that was
+    // showing.
+    DragCursor EndInternalDrag();
+    void ClearDropTarget();
+    // A client point of the tree as the drag image takes it (relative to the tree's window).
+    POINT DragImagePoint(POINT client) const;
+    // A lost capture (a message box, another window) ends a drag without a drop.
+    void CancelInternalDrag();
+    DragCursor m_shownDragCursor = DragCursor::Move; // the drag cursor set last
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/base.h"
+#include "kits/clipboard_format_entry.h"
 
 #include <commctrl.h>
 
@@ -24,6 +25,13 @@ public:
     virtual void KeepCommonWorkCopy() = 0;
     // A failed refresh of the common working copy goes on silently.
     virtual bool QuietCachingErrors() const = 0;
+    // The data of a drag of the item out of the selection tree, one entry per format; false
+    // when there is nothing to drag.
+    virtual bool FillDragData(HTREEITEM item, ClipboardEntryList& data) {
+        (void)item;
+        data.clear();
+        return false;
+    }
 };
 
 // The installed host, or null.

@@ -14,8 +14,9 @@ public:
     // Duplicates row oldId of table common under newPid at position and returns the new row's
     // id. A failure throws CppSQLite3Exception, so that the whole move or copy is rolled back.
     virtual int CopyRecord(int oldId, int newPid, int position) = 0;
-    // Saves the text being edited (before a drag starts).
-    virtual void SaveCurrentItemText() = 0;
+    // Saves the text being edited (before a drag starts); false when it could not be saved,
+    // and the drag does not start.
+    virtual bool SaveCurrentItemText() = 0;
     // The tree changed the database (a drop): the owner must save it.
     virtual void SetModified() = 0;
 };

@@ -107,7 +107,7 @@ public:
     // the whole move or copy is rolled back.
     CppSQLite3DB& GetOwnerDb() override { return m_db; }
     int CopyRecord(int oldId, int newPid, int position) override;
-    void SaveCurrentItemText() override { SaveCurrentItemText(nullptr); }
+    bool SaveCurrentItemText() override { return SaveCurrentItemText(nullptr); }
     void SetModified() override { m_bModified = true; }
 
     // ---- Editors (conf_dlg_editors.cpp) ----

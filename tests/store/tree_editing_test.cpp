@@ -36,8 +36,14 @@ public:
             return copyResult(copies);
         return CopyCommonRow(*db, oldId, newPid, position);
     }
-    void SaveCurrentItemText() override {}
-    void SetModified() override {}
+    bool SaveCurrentItemText() override {
+        ++saves;
+        return saveSucceeds;
+    }
+    void SetModified() override { ++modified; }
+    int saves = 0;
+    bool saveSucceeds = true;
+    int modified = 0;
 };
 
 // Folders of two levels and some strings, with positions that differ from the ids; a bold
@@ -149,6 +155,17 @@ public:
     Strings AllColumns() { return Query(L"SELECT * FROM common ORDER BY id"); }
     Strings Log() { return Query(L"SELECT entry FROM log ORDER BY rowid"); }
     void ClearLog() { m_db.ExecuteCommand(L"DELETE FROM log"); }
+
+    // The rows, the log and the tree as the fixture made them.
+    void Refill() {
+        for (const wchar_t* sql :
+             {L"DROP TRIGGER log_insert", L"DROP TRIGGER log_update", L"DROP TRIGGER log_delete",
+              L"DROP TABLE log", L"DELETE FROM common"})
+            m_db.ExecuteCommand(sql);
+        FillCommon(m_db);
+        m_tree.DeleteAllItems();
+        m_tree.LoadCommon(m_db, false, 0, nullptr);
+    }
 
     // No transaction is left open on the connection.
     void ExpectNoOpenTransaction() {
@@ -625,6 +642,239 @@ TEST_F(TreeEditingTest, DeleteDictionaryRecordDeletesOneRow) {
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_boxes.Boxes()[0].text, CString(kDeleteError) + kLocked);
     EXPECT_EQ(Query(L"SELECT id, name FROM dictionary"), Strings({"2 b"}));
+}
+
+// ---- Dropping ----
+
+// The tree as nested names: "Letters[Opening,Closing],Notes".
+CString Outline(const MyCTreeCtr& tree, HTREEITEM first) {
+    CString out;
+    for (HTREEITEM item = first; item; item = tree.GetNextSiblingItem(item)) {
+        if (!out.IsEmpty())
+            out += L",";
+        out += tree.GetItemText(item);
+        if (HTREEITEM child = tree.GetChildItem(item))
+            out += L"[" + Outline(tree, child) + L"]";
+    }
+    return out;
+}
+
+const wchar_t kLoadedOutline[] =
+    L"Letters[Opening,Closing,Drafts[Draft A,Draft B]],Signature,Archive[Old],Notes";
+
+TEST_F(TreeEditingTest, DropPutsTheItemAfterAStringOrAtTheEndOfAFolder) {
+    struct Case {
+        const char* name;
+        int dragged;
+        int target; // 0: the empty area below the last item
+        bool copy;
+        const wchar_t* outline; // of the tree and of a fresh load alike
+    } cases[] = {
+        {"string onto string", 2, 3, false,
+         L"Letters[Closing,Opening,Drafts[Draft A,Draft B]],Signature,Archive[Old],Notes"},
+        {"string onto folder", 7, 8, false,
+         L"Letters[Opening,Closing,Drafts[Draft A,Draft B]],Archive[Old,Signature],Notes"},
+        {"into the empty area", 9, 0, false,
+         L"Letters[Opening,Closing,Drafts[Draft A,Draft B]],Signature,Archive,Notes,Old"},
+        {"folder onto a string of another folder", 4, 9, false,
+         L"Letters[Opening,Closing],Signature,Archive[Old,Drafts[Draft A,Draft B]],Notes"},
+        {"folder onto a top-level string", 1, 10, false,
+         L"Signature,Archive[Old],Notes,Letters[Opening,Closing,Drafts[Draft A,Draft B]]"},
+        {"copy of a string into a folder", 10, 2, true,
+         L"Letters[Opening,Notes,Closing,Drafts[Draft A,Draft B]],Signature,Archive[Old],Notes"},
+        {"copy of a folder onto its own parent", 4, 1, true,
+         L"Letters[Opening,Closing,Drafts[Draft A,Draft B],Drafts[Draft A,Draft B]],Signature,"
+         L"Archive[Old],Notes"},
+        {"onto itself", 4, 4, false, kLoadedOutline},
+        {"copy onto itself", 2, 2, true, kLoadedOutline},
+        {"into its own subtree", 1, 5, false, kLoadedOutline},
+        {"copy into its own subtree", 4, 6, true, kLoadedOutline},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Refill();
+        m_owner.modified = 0;
+        const int rowsBefore = m_db.ExecuteScalarInt(L"SELECT count(*) FROM common");
+        HTREEITEM target = c.target ? Item(c.target) : nullptr;
+
+        HTREEITEM dropped = m_tree.DropItem(Item(c.dragged), target, c.copy);
+
+        EXPECT_EQ(Outline(m_tree, m_tree.GetRootItem()), c.outline);
+        MyCTreeCtr fresh;
+        ASSERT_TRUE(CreateTree(fresh, false));
+        fresh.LoadCommon(m_db, false, 0, nullptr);
+        EXPECT_EQ(Outline(fresh, fresh.GetRootItem()), c.outline);
+        EXPECT_EQ(DumpTree(fresh), DumpTree(m_tree));
+        fresh.DestroyWindow();
+        const bool changes = CString(c.outline) != kLoadedOutline;
+        EXPECT_EQ(dropped != nullptr, changes);
+        // Every drop that changed rows makes the owner copy its database back.
+        EXPECT_EQ(m_owner.modified, changes ? 1 : 0);
+        if (!dropped)
+            continue;
+        EXPECT_EQ(m_tree.GetSelectedItem(), dropped);
+        if (target && m_tree.IsContainer(target)) {
+            EXPECT_TRUE(m_tree.IsExpanded(target));
+        }
+        const int rowsAfter = m_db.ExecuteScalarInt(L"SELECT count(*) FROM common");
+        if (c.copy) {
+            // A copy gets new rows; the dragged item keeps its own.
+            EXPECT_GT(m_tree.GetItemId(dropped), 10);
+            EXPECT_NE(Item(c.dragged), nullptr);
+            EXPECT_GT(rowsAfter, rowsBefore);
+        } else {
+            EXPECT_EQ(m_tree.GetItemId(dropped), c.dragged);
+            EXPECT_EQ(rowsAfter, rowsBefore);
+        }
+    }
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+TEST_F(TreeEditingTest, AFailedDropShowsItsMessageAndLeavesTreeAndDatabaseAgreeing) {
+    const Strings before = AllColumns();
+    for (bool copy : {false, true}) {
+        SCOPED_TRACE(copy ? "copy" : "move");
+        m_boxes.Clear();
+        LockFrom2ndConnection({L"begin immediate transaction;"});
+        EXPECT_EQ(m_tree.DropItem(Item(7), Item(8), copy), nullptr);
+        Unlock();
+        EXPECT_EQ(DumpTree(m_tree), kLoadedTree);
+        EXPECT_EQ(Reloaded(), kLoadedTree);
+        EXPECT_EQ(AllColumns(), before);
+        EXPECT_EQ(m_owner.modified, 0);
+        ExpectNoOpenTransaction();
+        ASSERT_FALSE(m_boxes.Boxes().empty());
+        EXPECT_EQ(m_boxes.Boxes().back().text,
+                  CString(L"Verbantine: Can't drag&drop item. Database error.\n Error # 34  - ") +
+                      kLocked);
+        EXPECT_EQ(m_boxes.Boxes().back().type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+    }
+}
+
+// A drag driven by the tree's own messages: the notification that starts it, the pointer's
+// moves and the button's release (with Ctrl held through the thread's key state).
+class TreeDragTest : public TreeEditingTest {
+public:
+    TreeDragTest() { m_tree.m_bDragAllowed = true; }
+    ~TreeDragTest() override { HoldControl(false); }
+
+    POINT Centre(int id) {
+        RECT rect = {};
+        EXPECT_TRUE(m_tree.GetItemRect(Item(id), &rect, TRUE));
+        return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    }
+    void BeginDrag(int id) {
+        NMTREEVIEWW info = {};
+        info.hdr.hwndFrom = m_tree.m_hWnd;
+        info.hdr.idFrom = 1002;
+        info.hdr.code = TVN_BEGINDRAGW;
+        info.itemNew.hItem = Item(id);
+        info.ptDrag = Centre(id);
+        ::SendMessageW(m_owner.m_hWnd, WM_NOTIFY, 1002, reinterpret_cast<LPARAM>(&info));
+    }
+    void Mouse(UINT message, POINT point) {
+        ::SendMessageW(m_tree.m_hWnd, message, 0, MAKELPARAM(point.x, point.y));
+    }
+    static void HoldControl(bool down) {
+        BYTE keys[256] = {};
+        ::GetKeyboardState(keys);
+        keys[VK_CONTROL] = down ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+    }
+    void ExpectIdle() {
+        EXPECT_FALSE(m_tree.m_bDragging);
+        EXPECT_EQ(m_tree.m_pDragImage, nullptr);
+        EXPECT_NE(::GetCapture(), m_tree.m_hWnd);
+        for (int id = 1; id <= 10; ++id)
+            EXPECT_EQ(m_tree.GetItemState(Item(id), TVIS_DROPHILITED), 0u) << id;
+        EXPECT_EQ(m_tree.GetStyle() & TVS_NOTOOLTIPS, 0u);
+    }
+};
+
+TEST_F(TreeDragTest, ThePointerAndCtrlChooseTheDrop) {
+    ASSERT_NE(m_tree.m_hMoveCursor, nullptr);
+    ASSERT_NE(m_tree.m_hCopyCursor, nullptr);
+    ASSERT_NE(m_tree.m_hMoveCursor, m_tree.m_hCopyCursor);
+    enum class Release { OnArchive, BelowTheItems, OutsideTheTree };
+    struct Case {
+        const char* name;
+        Release release;
+        bool control;
+        const wchar_t* outline;
+    } cases[] = {
+        {"move onto a folder", Release::OnArchive, false,
+         L"Letters[Opening,Closing,Drafts[Draft A,Draft B]],Archive[Old,Signature],Notes"},
+        {"Ctrl copies", Release::OnArchive, true,
+         L"Letters[Opening,Closing,Drafts[Draft A,Draft B]],Signature,Archive[Old,Signature],"
+         L"Notes"},
+        {"below the last item", Release::BelowTheItems, false,
+         L"Letters[Opening,Closing,Drafts[Draft A,Draft B]],Archive[Old],Notes,Signature"},
+        {"outside the tree", Release::OutsideTheTree, false, kLoadedOutline},
+        {"outside the tree with Ctrl", Release::OutsideTheTree, true, kLoadedOutline},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Refill();
+        m_owner.saves = 0;
+        m_owner.modified = 0;
+
+        BeginDrag(7);
+        EXPECT_EQ(m_owner.saves, 1);
+        ASSERT_TRUE(m_tree.m_bDragging);
+        EXPECT_NE(m_tree.m_pDragImage, nullptr);
+        EXPECT_EQ(::GetCapture(), m_tree.m_hWnd);
+        EXPECT_NE(m_tree.GetStyle() & TVS_NOTOOLTIPS, 0u);
+
+        RECT client = {};
+        m_tree.GetClientRect(&client);
+        POINT point = Centre(8);
+        if (c.release == Release::BelowTheItems)
+            point = {client.right / 2, client.bottom - 5};
+        else if (c.release == Release::OutsideTheTree)
+            point = {client.right + 30, client.bottom / 2};
+        HoldControl(c.control);
+        // Over the folder first: the highlight follows the pointer.
+        Mouse(WM_MOUSEMOVE, Centre(8));
+        EXPECT_EQ(m_tree.GetDropHilightItem(), Item(8));
+        EXPECT_EQ(m_tree.m_hDropTarget, Item(8));
+        EXPECT_EQ(::GetCursor(), c.control ? m_tree.m_hCopyCursor : m_tree.m_hMoveCursor);
+        Mouse(WM_MOUSEMOVE, point);
+        if (c.release == Release::OutsideTheTree) {
+            EXPECT_EQ(::GetCursor(), m_tree.m_hNoDropCursor);
+        }
+        Mouse(WM_LBUTTONUP, point);
+        HoldControl(false);
+
+        ExpectIdle();
+        EXPECT_EQ(Outline(m_tree, m_tree.GetRootItem()), c.outline);
+        EXPECT_EQ(DumpTree(m_tree), Reloaded());
+        EXPECT_EQ(m_owner.modified, CString(c.outline) != kLoadedOutline ? 1 : 0);
+    }
+}
+
+TEST_F(TreeDragTest, NoDragStartsWhenTheTextCannotBeSavedOrDraggingIsOff) {
+    m_owner.saveSucceeds = false;
+    BeginDrag(7);
+    EXPECT_EQ(m_owner.saves, 1);
+    ExpectIdle();
+    m_owner.saveSucceeds = true;
+    m_tree.m_bDragAllowed = false;
+    BeginDrag(7);
+    EXPECT_EQ(m_owner.saves, 1);
+    ExpectIdle();
+    Mouse(WM_LBUTTONUP, Centre(8));
+    EXPECT_EQ(DumpTree(m_tree), kLoadedTree);
+}
+
+TEST_F(TreeDragTest, ALostCaptureEndsTheDragWithoutADrop) {
+    BeginDrag(7);
+    ASSERT_TRUE(m_tree.m_bDragging);
+    Mouse(WM_MOUSEMOVE, Centre(8));
+    ::ReleaseCapture();
+    ExpectIdle();
+    Mouse(WM_LBUTTONUP, Centre(8));
+    EXPECT_EQ(DumpTree(m_tree), kLoadedTree);
+    EXPECT_EQ(m_owner.modified, 0);
 }
 
 } // namespace

@@ -1,0 +1,315 @@
+// Speed of the configuration window with 1,000, 10,000 and 100,000 strings in folders of 100:
+// opening it, switching the view, a search in its box, moving from one string to the next
+// with the editor showing the text, and saving an edited text. Each figure stands beside a
+// floor measured in the same run on the same database: the tree-load floor (a plain scan of
+// the names and inserting as many items into a bare tree view), the filtered-load floor (the
+// scan with the texts and the same insert), and, for the save, the bare UPDATE of the row on
+// the window's own connection. The window runs in this process over a String Selection dialog
+// box started against a folder of its own. Prints the figures and ratios; it judges nothing.
+#include "bench/bench_tree.h"
+#include "config/conf_dlg/conf_dlg.h"
+#include "config/config_hooks_install.h"
+#include "engine/clipboard.h"
+#include "framework/msgbox.h"
+#include "res/resource.h"
+#include "settings/globals.h"
+#include "settings/startup_settings.h"
+#include "shell/app_paths.h"
+#include "shell/config_hooks.h"
+#include "shell/seldlg.h"
+#include "store/cppsqlite3.h"
+#include "store/databases.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kRounds = 3;         // rounds of the window-wide figures
+constexpr int kMoves = 40;         // moves from one string to the next, per size
+constexpr int kSaves = 20;         // edited texts saved, per size
+const wchar_t kSearch[] = L"-42:"; // in the text of one string per folder
+
+CString g_root; // the bench's folder, with a trailing backslash
+
+void SetupBenchPaths() {
+    SetupPathsFrom(g_root + L"Program\\verbantine.exe", CString(), g_root + L"Roaming\\",
+                   g_root + L"Local\\");
+}
+
+void WriteSettingsFile(const CString& path, const CString& text) {
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    const wchar_t bom = 0xFEFF;
+    DWORD written = 0;
+    WriteFile(file, &bom, sizeof(bom), &written, nullptr);
+    WriteFile(file, text.GetString(), static_cast<DWORD>(text.GetLength() * sizeof(wchar_t)),
+              &written, nullptr);
+    CloseHandle(file);
+}
+
+void RemoveFolder(const CString& folder) {
+    CString from = folder.Left(folder.GetLength() - 1); // without its trailing backslash
+    std::vector<wchar_t> list(from.GetString(), from.GetString() + from.GetLength());
+    list.push_back(0);
+    list.push_back(0);
+    SHFILEOPSTRUCTW op = {};
+    op.wFunc = FO_DELETE;
+    op.pFrom = list.data();
+    op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
+    SHFileOperationW(&op);
+}
+
+// Runs what the window posted to itself (repaints, timers due) until the queue is empty.
+void Settle() {
+    PumpMessages(0, 0);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+// A string of the tree that its folder's next sibling follows.
+HTREEITEM FirstString(MyCTreeCtr& tree, HTREEITEM folder) {
+    tree.Expand(folder, TVE_EXPAND);
+    return tree.GetChildItem(folder);
+}
+
+struct Figures {
+    int strings = 0;
+    std::vector<double> loadFloor, filterFloor, open, switchAway, switchBack, search, clear;
+    std::vector<double> emptyFloor; // emptying a bare tree view of the whole tree
+    std::vector<double> openRatio, backRatio, searchRatio, searchEmptyRatio;
+    std::vector<double> moves, moveFloor, saves, updateFloor, ownSave;
+    UINT items = 0, matches = 0;
+};
+
+} // namespace
+
+int wmain() {
+    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&icc);
+    OleInitialize(nullptr);
+    SetMessageBoxHandler([](HWND, const CString& text, const CString&, UINT) {
+        std::printf("message box: %s\n", text.ToUtf8().c_str());
+        return IDOK;
+    });
+
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    g_root.Format(L"%sconfwnd_bench_%lu\\", temp, GetCurrentProcessId());
+    for (const wchar_t* sub : {L"", L"Program", L"Roaming", L"Local"})
+        CreateDirectoryW(g_root + sub, nullptr);
+    CString counterKey;
+    counterKey.Format(L"Harrowind\\VerbantineBench-%lu", GetCurrentProcessId());
+    SetStartCounterKey(counterKey);
+    SetSetupPathsOverride(SetupBenchPaths);
+    InstallConfigHooks();
+
+    HWND bare = CreateWindowExW(0, WC_TREEVIEWW, L"", WS_POPUP | TVS_HASLINES | TVS_HASBUTTONS, 0,
+                                0, 300, 400, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    const CString commonDb = g_root + L"Roaming\\Common.db";
+    std::vector<Figures> all;
+    for (int strings : {1000, 10000, 100000}) {
+        MakeDatabase(commonDb, strings);
+        {
+            CppSQLite3DB warm;
+            warm.Open(commonDb);
+            ScanRows(warm, true); // the system's file cache
+        }
+        // Caching off: the window works on the database file itself, so that the figures
+        // are of the window, not of a file copy.
+        WriteSettingsFile(g_root + L"Roaming\\verbantine.cfg", L"[Main]\r\nUseCachingDB=0\r\n");
+        auto selDlg = std::make_unique<CSelDlg>();
+        if (!selDlg->Create(IDD_SELDLG, nullptr)) {
+            std::printf("no selection dialog\n");
+            return 1;
+        }
+        Settle();
+
+        Figures f;
+        f.strings = strings;
+        auto floors = [&] {
+            CppSQLite3DB db;
+            db.Open(commonDb);
+            const double names = ScanRows(db, false);
+            db.Close();
+            db.Open(commonDb);
+            const double texts = ScanRows(db, true);
+            double empty = 0;
+            const double insert = InsertBare(bare, strings, true, &empty);
+            f.loadFloor.push_back(names + insert);
+            f.filterFloor.push_back(texts + insert);
+            f.emptyFloor.push_back(empty);
+        };
+        for (int round = 0; round < kRounds; ++round) {
+            floors();
+            double start = Now();
+            GetConfigHooks().openMainWindow();
+            CVerbantineDlg* conf = selDlg->m_pConfDlg;
+            if (!conf) {
+                std::printf("no configuration window\n");
+                return 1;
+            }
+            ::UpdateWindow(conf->m_hWnd);
+            Settle();
+            f.open.push_back(Now() - start);
+            f.items = conf->m_tree.GetCount();
+
+            start = Now();
+            conf->SwitchView(CommonDictionary);
+            ::UpdateWindow(conf->m_hWnd);
+            Settle();
+            f.switchAway.push_back(Now() - start);
+            start = Now();
+            conf->SwitchView(CommonDatabase);
+            ::UpdateWindow(conf->m_hWnd);
+            Settle();
+            f.switchBack.push_back(Now() - start);
+
+            start = Now();
+            conf->m_editSearch.SetWindowText(kSearch);
+            ::UpdateWindow(conf->m_hWnd);
+            Settle();
+            f.search.push_back(Now() - start);
+            f.matches = conf->m_tree.GetCount();
+            start = Now();
+            conf->ClearSearch();
+            ::UpdateWindow(conf->m_hWnd);
+            Settle();
+            f.clear.push_back(Now() - start);
+
+            f.openRatio.push_back(f.open.back() / f.loadFloor.back());
+            f.backRatio.push_back(f.switchBack.back() / f.loadFloor.back());
+            f.searchRatio.push_back(f.search.back() / f.filterFloor.back());
+            f.searchEmptyRatio.push_back(f.search.back() /
+                                         (f.filterFloor.back() + f.emptyFloor.back()));
+
+            if (round == kRounds - 1) {
+                // From one string to the next, down the last folder, as the Down key does.
+                MyCTreeCtr& tree = conf->m_tree;
+                HTREEITEM folder = tree.GetRootItem();
+                for (HTREEITEM next = folder; next; next = tree.GetNextSiblingItem(next))
+                    folder = next;
+                HTREEITEM item = FirstString(tree, folder);
+                tree.SelectItem(item);
+                Settle();
+                for (int move = 0; move < kMoves && item; ++move) {
+                    HTREEITEM next = tree.GetNextSiblingItem(item);
+                    if (!next)
+                        break;
+                    start = Now();
+                    tree.SelectItem(next);
+                    ::UpdateWindow(conf->m_edit.m_hWnd);
+                    Settle();
+                    f.moves.push_back(Now() - start);
+                    item = next;
+                }
+                // Its floor: the same moves back up with the window's handling off (the tree
+                // view's own selection and drawing) plus a text set into a bare edit control
+                // of the editor's size and font and drawn.
+                RECT editRect = {};
+                ::GetWindowRect(conf->m_edit.m_hWnd, &editRect);
+                HWND bareEdit = CreateWindowExW(
+                    0, L"EDIT", L"", WS_POPUP | WS_VISIBLE | ES_MULTILINE | WS_VSCROLL, 0, 0,
+                    editRect.right - editRect.left, editRect.bottom - editRect.top, conf->m_hWnd,
+                    nullptr, GetModuleHandleW(nullptr), nullptr);
+                ::SendMessageW(bareEdit, WM_SETFONT,
+                               ::SendMessageW(conf->m_edit.m_hWnd, WM_GETFONT, 0, 0), 0);
+                conf->m_bSelChangeEnabled = false;
+                for (int move = 0; move < kMoves && item; ++move) {
+                    HTREEITEM previous = tree.GetPrevSiblingItem(item);
+                    if (!previous)
+                        break;
+                    CString text;
+                    text.Format(L"Text of string %d: Grüße aus Köln", move);
+                    start = Now();
+                    tree.SelectItem(previous);
+                    ::SetWindowTextW(bareEdit, text);
+                    ::UpdateWindow(bareEdit);
+                    Settle();
+                    f.moveFloor.push_back(Now() - start);
+                    item = previous;
+                }
+                conf->m_bSelChangeEnabled = true;
+                DestroyWindow(bareEdit);
+                // An edited text saved, against the bare UPDATE of its row.
+                for (int save = 0; save < kSaves; ++save) {
+                    CString text;
+                    text.Format(L"Edited text %d of the bench: Grüße aus Köln", save);
+                    conf->m_edit.SetSel(0, -1);
+                    conf->m_edit.ReplaceSel(text, TRUE);
+                    start = Now();
+                    const bool saved = conf->SaveCurrentItemText(nullptr);
+                    const double elapsed = Now() - start;
+                    if (!saved)
+                        std::printf("save failed\n");
+                    CString sql;
+                    sql.Format(L"UPDATE common SET data='%s' WHERE id=%d", text.GetString(),
+                               tree.GetItemId(tree.GetSelectedItem()));
+                    start = Now();
+                    conf->m_db.ExecuteCommand(sql);
+                    const double update = Now() - start;
+                    f.saves.push_back(elapsed);
+                    f.updateFloor.push_back(update);
+                    f.ownSave.push_back(elapsed - update);
+                }
+            }
+            GetConfigHooks().closeForShutDown();
+            Settle();
+        }
+        selDlg->DestroyWindow();
+        selDlg.reset();
+        g_dbCommon.Close();
+        g_dbLocal.Close();
+        all.push_back(f);
+    }
+    DestroyWindow(bare);
+
+    std::printf(
+        "Configuration window, times in ms: the best of %d rounds; ratio: the median of the "
+        "rounds' time / floor of the same round.\n"
+        "load floor: plain scan of the names + as many items into a bare tree view; filter "
+        "floor: the scan with the texts + the same insert.\n"
+        "open: the window opened and drawn; view: to the dictionary and back to the strings; "
+        "search: \"%ls\" typed into the search box (1%% of the strings match), clear: back; "
+        "empty: emptying a bare tree view of the whole tree, which a search must do first; "
+        "ratio+e: search / (filter floor + empty).\n\n",
+        kRounds, kSearch);
+    std::printf("strings   items | load floor   open ratio | view away  back ratio | "
+                "filter floor  empty search ratio ratio+e matches  clear\n");
+    for (const Figures& f : all) {
+        std::printf("%7d %7u | %10.1f %6.1f %5.2f | %9.1f %5.1f %5.2f | %12.1f %6.1f %6.1f "
+                    "%5.2f %7.2f %7u %6.1f\n",
+                    f.strings, f.items, Best(f.loadFloor), Best(f.open), Median(f.openRatio),
+                    Best(f.switchAway), Best(f.switchBack), Median(f.backRatio),
+                    Best(f.filterFloor), Best(f.emptyFloor), Best(f.search), Median(f.searchRatio),
+                    Median(f.searchEmptyRatio), f.matches, Best(f.clear));
+    }
+    std::printf("\nnext item: one string to the next with the editor drawn (%d moves); its "
+                "floor: the tree view's own selection and drawing plus a bare edit control's "
+                "text set and drawn; save: an edited text written (%d saves), floor: the bare "
+                "UPDATE of the row, ours: save - floor.\n",
+                kMoves, kSaves);
+    std::printf("strings | next median  worst  floor  ours | save median  worst | update floor | "
+                "ours median  worst\n");
+    for (const Figures& f : all) {
+        std::printf("%7d | %11.2f %6.2f %6.2f %5.2f | %11.2f %6.2f | %12.2f | %11.2f %6.2f\n",
+                    f.strings, Median(f.moves), *std::max_element(f.moves.begin(), f.moves.end()),
+                    Median(f.moveFloor), Median(f.moves) - Median(f.moveFloor), Median(f.saves),
+                    *std::max_element(f.saves.begin(), f.saves.end()), Median(f.updateFloor),
+                    Median(f.ownSave), *std::max_element(f.ownSave.begin(), f.ownSave.end()));
+    }
+
+    SetSetupPathsOverride(nullptr);
+    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\" + counterKey);
+    SetStartCounterKey(nullptr);
+    RemoveFolder(g_root);
+    return 0;
+}
