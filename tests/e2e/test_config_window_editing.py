@@ -34,6 +34,16 @@ def cli_rows(db, sql):
 
 
 class ConfigWindowEditingTest(DialogTestCase):
+    def refocus(self, xid, hwnd):
+        """Gives the window the focus back after a menu. Wine can leave the desktop in front
+        when a menu ends while the X focus stays on the window, and focusing that X window again
+        then sends no focus event: the focus goes through notepad's window first."""
+        try:
+            self.h.focus_x_window(xid, hwnd, timeout=3)
+        except AssertionError:
+            self.h.focus_x_window(self.h.x_windows(harness.NOTEPAD_TITLE)[0])
+            self.h.focus_x_window(xid, hwnd)
+
     def open_window(self):
         self.h.post(harness.PROGRAM_TITLE, WM_TRAYICON_NOTIFY, 1, WM_LBUTTONDBLCLK)
         window = wait_until(lambda: (lambda w: w if w and w.visible else None)(
@@ -94,7 +104,7 @@ class ConfigWindowEditingTest(DialogTestCase):
             settle()
             self.h.screenshot(shot)
             self.h.key("Escape", "Escape", "Escape")
-            self.h.focus_x_window(xid, window.hwnd)
+            self.refocus(xid, window.hwnd)
 
         # The RTF editor: the shown string converted.
         self.h.post(CONF_TITLE, WM_COMMAND, 32826)
