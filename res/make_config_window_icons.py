@@ -219,8 +219,8 @@ MENU_ICONS = {
     "cw_move_down.ico": move_down,
 }
 
-# The toolbar's buttons in the order of its resource: new, down, up, delete, close.
-TOOLBAR = (new_item, move_down, move_up, delete_item, exit_icon)
+# The toolbar's buttons in the order of its resource: new, down, up, delete, options, close.
+TOOLBAR = (new_item, move_down, move_up, delete_item, options, exit_icon)
 TOOLBAR_SIZE = 24
 MASK = (192, 192, 192)
 

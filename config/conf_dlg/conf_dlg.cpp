@@ -44,7 +44,9 @@ ON_COMMAND_RANGE(ID_MACRO_CONTROL, ID_MACRO_OPEN, OnInsertBuiltMacro)
 ON_COMMAND_RANGE(ID_MACRO_LIST, ID_MACRO_RANDOM_FROM_LIST, OnInsertBuiltMacro)
 ON_COMMAND_RANGE(ID_MACRO_DICTIONARY, ID_MACRO_DICTIONARY, OnInsertBuiltMacro)
 ON_COMMAND(ID_EXPORT_TO_TXT, OnExportToTxt)
+ON_COMMAND(ID_OPTIONS, OnOptions)
 ON_COMMAND(ID_BACKUP_NOW, OnBackupNow)
+ON_COMMAND(ID_BACKUP_OPTIONS, OnBackupOptions)
 ON_COMMAND(ID_OPEN_BACKUP_FOLDER, OnOpenBackupFolder)
 ON_COMMAND(ID_STATISTICS, OnStatistics)
 ON_COMMAND(ID_CONF_HELP, OnHelp)
@@ -138,6 +140,7 @@ BOOL CVerbantineDlg::OnInitDialog() {
                                                  32, LR_DEFAULTCOLOR));
     SetIcon(m_hBigIcon, TRUE);
     SetIcon(m_hSmallIcon, FALSE);
+    InstallOptionServices();
 
     BuildMenus();
 
@@ -304,6 +307,7 @@ void CVerbantineDlg::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
 }
 
 void CVerbantineDlg::OnDestroy() {
+    RemoveOptionServices();
     CNewDialog::OnDestroy();
     WINDOWPLACEMENT placement = {};
     if (GetWindowPlacement(&placement)) {

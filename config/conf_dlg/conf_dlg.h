@@ -16,9 +16,11 @@
 //   conf_dlg_macros.cpp   the insert-macro commands
 //   conf_dlg_search.cpp   the search box's filter
 //   conf_dlg_service.cpp  export, backup, statistics, help, web pages, ending the program
+//   conf_dlg_options.cpp  the Options commands and the window's services to the option pages
 //   conf_dlg_prompts.cpp  the small dialogs the commands ask, behind a replaceable seam
 #pragma once
 
+#include "config/options/conf_window_services.h"
 #include "config/splitter.h"
 #include "framework/controls.h"
 #include "kits/newmenu.h"
@@ -29,6 +31,7 @@
 #include "store/tree_owner.h"
 
 #include <map>
+#include <memory>
 
 // The view the window shows; also the setting ViewLocalBD.
 enum ViewMode : int {
@@ -165,6 +168,16 @@ public:
     // Saves what is pending, then ends the program through the selection dialog's Exit.
     void OnTerminate();
 
+    // ---- Options (conf_dlg_options.cpp) ----
+    // Saves the edited text, then runs the options dialog with this window as parent.
+    void OnOptions();
+    // The options dialog opened on its backup page.
+    void OnBackupOptions();
+    // While the window exists the option pages reach it through GetConfWindowServices;
+    // removing puts the previous services back.
+    void InstallOptionServices();
+    void RemoveOptionServices();
+
     // Gives the tree, the editor and the search box the main window's font, or (false) the
     // selection tree's when CustomFontInMainWnd is set.
     void ApplyFont(bool useMainWindowFont);
@@ -206,6 +219,7 @@ public:
     bool m_bShuttingDown = false;
     // A save of the text is under way (its message box deactivates the window).
     bool m_bSavingText = false;
+    std::unique_ptr<ConfWindowServices> m_optionServices;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -76,6 +76,9 @@ BOOL CVerbantineDlg::PreTranslateMessage(MSG* pMsg) {
     case VK_F5:
         OnAddItem();
         return TRUE;
+    case VK_F4:
+        OnOptions();
+        return TRUE;
     case VK_F9:
         ClearSearch();
         return TRUE;

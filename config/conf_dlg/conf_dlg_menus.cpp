@@ -68,12 +68,14 @@ const MenuItemText kFileItems[] = {
     {ID_REOPEN_DATABASE, L"02", L"&Reopen database", L"", IDI_CONF_REOPEN},
     {ID_SAVE_DATABASE, L"03", L"&Save database", L"", 0},
     {ID_BACKUP_NOW, L"34", L"&Backup now", L"", 0},
+    {ID_BACKUP_OPTIONS, L"35", L"Backup &option", L"", 0},
     {ID_OPEN_BACKUP_FOLDER, L"36", L"Open backup &folder", L"", 0},
     {ID_EXPORT_TO_TXT, L"09", L"&Export to TXT File", L"", 0},
     {ID_VIEW_COMMON_DB, L"07", L"&Common database", L"", 0},
     {ID_VIEW_LOCAL_DB, L"08", L"&Local database", L"", 0},
     {ID_VIEW_COMMON_DICT, L"70", L"Common Dictionary", L"", 0},
     {ID_VIEW_LOCAL_DICT, L"71", L"Local Dictionary", L"", 0},
+    {ID_OPTIONS, L"04", L"&Options", L"\tF4", IDI_CONF_OPTIONS},
     {ID_TERMINATE, L"32", L"Terminate Verbantine", L"", 0},
     {ID_CONF_EXIT, L"06", L"&Exit", L"\tAlt+F4", IDI_CLOSE},
 };
@@ -125,6 +127,7 @@ const ToolTipText kToolTips[] = {
     {ID_MOVE_DOWN, L"2", L"Move Down selected Item"},
     {ID_MOVE_UP, L"3", L"Move Up selected Item"},
     {ID_DELETE_ITEM, L"4", L"Delete selected Item (Del)"},
+    {ID_OPTIONS, L"5", L"Options (F4)"},
     {ID_CONF_EXIT, L"6", L"Close Configuration Window (Alt-F4)"},
 };
 

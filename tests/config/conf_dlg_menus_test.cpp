@@ -66,7 +66,24 @@ TEST_F(ConfDlgMenusTest, MenuBarCarriesTheTextsIconsAndPopups) {
     EXPECT_EQ(MenuString(bar, 2, MF_BYPOSITION), L"&Help");
     const HMENU file = ::GetSubMenu(bar, 0);
     EXPECT_EQ(MenuString(file, 2, MF_BYPOSITION), L"&Backup");
-    EXPECT_EQ(::GetMenuItemID(::GetSubMenu(file, 2), 0), static_cast<UINT>(ID_BACKUP_NOW));
+    const HMENU backup = ::GetSubMenu(file, 2);
+    const UINT backupItems[] = {ID_BACKUP_NOW, ID_BACKUP_OPTIONS, ID_OPEN_BACKUP_FOLDER};
+    ASSERT_EQ(::GetMenuItemCount(backup), static_cast<int>(std::size(backupItems)));
+    for (int i = 0; i < static_cast<int>(std::size(backupItems)); ++i)
+        EXPECT_EQ(::GetMenuItemID(backup, i), backupItems[i]);
+    // Options stands between two separators, after the views and before Terminate.
+    int options = -1;
+    for (int i = 0; i < ::GetMenuItemCount(file); ++i) {
+        if (::GetMenuItemID(file, i) == static_cast<UINT>(ID_OPTIONS))
+            options = i;
+    }
+    ASSERT_GT(options, 0);
+    EXPECT_EQ(::GetMenuItemID(file, options - 2), static_cast<UINT>(ID_VIEW_LOCAL_DICT));
+    EXPECT_EQ(::GetMenuState(file, options - 1, MF_BYPOSITION) & MF_SEPARATOR,
+              static_cast<UINT>(MF_SEPARATOR));
+    EXPECT_EQ(::GetMenuState(file, options + 1, MF_BYPOSITION) & MF_SEPARATOR,
+              static_cast<UINT>(MF_SEPARATOR));
+    EXPECT_EQ(::GetMenuItemID(file, options + 2), static_cast<UINT>(ID_TERMINATE));
     const struct {
         UINT id;
         const wchar_t* text;
@@ -75,9 +92,11 @@ TEST_F(ConfDlgMenusTest, MenuBarCarriesTheTextsIconsAndPopups) {
         {ID_REOPEN_DATABASE, L"&Reopen database", true},
         {ID_SAVE_DATABASE, L"&Save database", false},
         {ID_BACKUP_NOW, L"&Backup now", false},
+        {ID_BACKUP_OPTIONS, L"Backup &option", false},
         {ID_OPEN_BACKUP_FOLDER, L"Open backup &folder", false},
         {ID_EXPORT_TO_TXT, L"&Export to TXT File", false},
         {ID_VIEW_LOCAL_DICT, L"Local Dictionary", false},
+        {ID_OPTIONS, L"&Options\tF4", true},
         {ID_TERMINATE, L"Terminate Verbantine", false},
         {ID_CONF_EXIT, L"&Exit\tAlt+F4", true},
         {ID_ADD_ITEM, L"&New Item\u2026\tF3", true},
@@ -142,8 +161,8 @@ TEST_F(ConfDlgMenusTest, SaveDatabaseIsThereOnlyWhileCaching) {
 
 TEST_F(ConfDlgMenusTest, ToolbarButtonsAndTooltips) {
     Open();
-    const UINT expected[] = {ID_ADD_ITEM, ID_MOVE_DOWN, ID_MOVE_UP, 0, ID_DELETE_ITEM,
-                             0,           ID_CONF_EXIT};
+    const UINT expected[] = {ID_ADD_ITEM, ID_MOVE_DOWN, ID_MOVE_UP, 0,           ID_DELETE_ITEM,
+                             0,           ID_OPTIONS,   0,          ID_CONF_EXIT};
     const int count = static_cast<int>(conf()->m_toolBar.SendMessage(TB_BUTTONCOUNT));
     ASSERT_EQ(count, static_cast<int>(std::size(expected)));
     for (int i = 0; i < count; ++i) {
@@ -164,6 +183,7 @@ TEST_F(ConfDlgMenusTest, ToolbarButtonsAndTooltips) {
         {ID_MOVE_DOWN, true, L"Move Down selected Item"},
         {ID_MOVE_UP, true, L"Move Up selected Item"},
         {ID_DELETE_ITEM, true, L"Delete selected Item (Del)"},
+        {ID_OPTIONS, true, L"Options (F4)"},
         {ID_CONF_EXIT, true, L"Close Configuration Window (Alt-F4)"},
         {ID_SORT_ITEMS, false, L""},
         {0, false, L""},
