@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <windowsx.h>
 
 void CComboBox::GetLBText(int index, CString& text) const {
     const LRESULT length = SendMessage(CB_GETLBTEXTLEN, index);
@@ -181,4 +182,23 @@ int CFontComboBox::FillWithInstalledFonts() {
             ++added;
     }
     return added;
+}
+
+bool ResolveTreeContextMenuPoint(CTreeCtrl& tree, CPoint& point) {
+    if (point.x == -1 && point.y == -1) {
+        const DWORD position = ::GetMessagePos();
+        point = CPoint(GET_X_LPARAM(position), GET_Y_LPARAM(position));
+        return true;
+    }
+    TVHITTESTINFO hit = {};
+    hit.pt = point;
+    ::ScreenToClient(tree, &hit.pt);
+    HTREEITEM item = reinterpret_cast<HTREEITEM>(
+        tree.SendMessage(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    if (!item)
+        return false;
+    tree.SelectItem(item);
+    ::ClientToScreen(tree, &hit.pt);
+    point = CPoint(hit.pt);
+    return true;
 }

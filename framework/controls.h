@@ -175,6 +175,11 @@ protected:
     }
 };
 
+// Where a tree's context menu comes up, given the point of WM_CONTEXTMENU (screen coordinates):
+// for the menu key or Shift+F10 (-1, -1), the message position; for a click, the item under it,
+// which is selected. False when the click is on no item.
+bool ResolveTreeContextMenuPoint(CTreeCtrl& tree, CPoint& point);
+
 class CRichEditCtrl : public CWnd {
 public:
     // Creates a Rich Edit 2.0 control (RICHEDIT20W, riched20.dll is loaded on first use).

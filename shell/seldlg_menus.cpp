@@ -9,8 +9,6 @@
 #include "shell/small_icon.h"
 #include "store/databases.h"
 
-#include <windowsx.h>
-
 namespace {
 
 // A tree item's name as the text of a menu entry: a single "&" would mark the next letter as
@@ -118,22 +116,8 @@ void CSelDlg::BuildContextMenu() {
 void CSelDlg::OnContextMenu(CWnd* pWnd, CPoint point) {
     if (!pWnd || pWnd->GetSafeHwnd() != m_tree.GetSafeHwnd())
         return;
-    if (point.x == -1 && point.y == -1) {
-        // The menu key or Shift+F10: the menu comes up for the selected item.
-        const DWORD position = ::GetMessagePos();
-        point = CPoint(GET_X_LPARAM(position), GET_Y_LPARAM(position));
-    } else {
-        TVHITTESTINFO hit = {};
-        hit.pt = point;
-        ::ScreenToClient(m_tree, &hit.pt);
-        HTREEITEM item = reinterpret_cast<HTREEITEM>(
-            m_tree.SendMessage(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-        if (!item)
-            return;
-        m_tree.SelectItem(item);
-        ::ClientToScreen(m_tree, &hit.pt);
-        point = CPoint(hit.pt);
-    }
+    if (!ResolveTreeContextMenuPoint(m_tree, point))
+        return;
     HMENU popup = ::GetSubMenu(m_contextMenu, 0);
     if (!popup)
         return;
