@@ -3,6 +3,7 @@
 // action macros, and the user's clipboard is put back afterwards.
 #include "engine/engine_globals.h"
 #include "engine/paste_sequence.h"
+#include "framework/step_marks.h"
 #include "settings/globals.h"
 #include "shell/seldlg.h"
 #include "store/databases.h"
@@ -87,9 +88,11 @@ void CSelDlg::PasteItem(HTREEITEM item, bool asPlainText) {
 
     PasteBusyScope busy(m_bBusy);
     m_bRestoreAfterPaste = false;
+    MarkStep("paste start");
     // The user's clipboard could not be saved, so nothing may overwrite it.
     if (g_bRestoreClipboard && !m_clipSnapshot.Capture())
         return;
+    MarkStep("clipboard saved");
     PumpMessages(0, 0);
     m_bInPaste = true;
 
@@ -115,7 +118,9 @@ void CSelDlg::PasteItem(HTREEITEM item, bool asPlainText) {
 
     if (g_bRestoreClipboard || m_bRestoreAfterPaste) {
         PasteWait(g_nSleep);
+        MarkStep("restore waited");
         m_clipSnapshot.RestoreAll(true);
+        MarkStep("clipboard restored");
     }
     busy.End();
 
@@ -134,6 +139,7 @@ void CSelDlg::PasteItem(HTREEITEM item, bool asPlainText) {
         else
             m_editSearch.SetWindowText(L"");
     }
+    MarkStep("paste end");
 }
 
 void CSelDlg::PasteTextItem(HTREEITEM item) {
@@ -141,7 +147,9 @@ void CSelDlg::PasteTextItem(HTREEITEM item) {
     g_hLastPastedItem = item;
     CString text;
     const bool expanded = FetchExpanded(*this, item, ItemType::TextString, false, text);
+    MarkStep("text fetched");
     ReturnFocusToTarget();
+    MarkStep("dialog hidden");
     if (!expanded)
         return;
     PrepareClipMacro(text);
@@ -150,12 +158,18 @@ void CSelDlg::PasteTextItem(HTREEITEM item) {
     actions.pasteSegment = [this](const CString& segment) {
         if (!PutPasteSegmentOnClipboard(segment, g_bAddClipboardViewerIgnoreFormat))
             return false;
+        MarkStep("clipboard set");
         PasteWait(g_nSleep);
+        MarkStep("sleep waited");
         SendPasteKeys();
+        MarkStep("keys sent");
         return true;
     };
     actions.runMacro = [this](const CString& macro) { RunActionMacro(macro); };
-    actions.afterStep = [] { PumpMessages(kFirstKeyMessage, kLastKeyMessage); };
+    actions.afterStep = [] {
+        PumpMessages(kFirstKeyMessage, kLastKeyMessage);
+        MarkStep("keys pumped");
+    };
     PasteTextSegments(text, actions);
 }
 
