@@ -1,12 +1,17 @@
 // The floors of the paste benchmark: the least a program does for the same road. A hidden
-// window with a tree view; the hot key's message shows it, brings it to the front and focuses
-// the tree; Enter hides it, gives the window that was in front back its place, puts a text on
-// the clipboard and types Ctrl+V. Ends when its window is closed.
+// window with a tree view of the program's size and shape (folders of strings, collapsed, and
+// one string first); the hot key's message shows it, brings it to the front and focuses the
+// tree; Enter hides it, gives the window that was in front back its place, puts a text on the
+// clipboard and types Ctrl+V. Ends when its window is closed.
+//
+// Usage: bare_paste.exe <width> <height> <folders> <strings per folder>
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <cstring>
+#include <cwchar>
 
 namespace {
 
@@ -62,9 +67,27 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
+HTREEITEM Insert(HTREEITEM parent, const wchar_t* text) {
+    TVINSERTSTRUCTW insert = {};
+    insert.hParent = parent;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT;
+    insert.item.pszText = const_cast<wchar_t*>(text);
+    return reinterpret_cast<HTREEITEM>(
+        SendMessageW(g_tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+}
+
+int Argument(int index, int fallback) {
+    return index < __argc ? _wtoi(__wargv[index]) : fallback;
+}
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    const int width = Argument(1, 300);
+    const int height = Argument(2, 400);
+    const int folders = Argument(3, 0);
+    const int perFolder = Argument(4, 0);
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_TREEVIEW_CLASSES};
     InitCommonControlsEx(&icc);
     WNDCLASSW windowClass = {};
@@ -75,16 +98,25 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     windowClass.lpszClassName = L"PasteBenchBareWindow";
     RegisterClassW(&windowClass);
     HWND window = CreateWindowExW(0, windowClass.lpszClassName, kTitle, WS_OVERLAPPEDWINDOW, 200,
-                                  200, 300, 400, nullptr, nullptr, instance, nullptr);
+                                  200, width, height, nullptr, nullptr, instance, nullptr);
+    RECT client = {};
+    GetClientRect(window, &client);
     g_tree = CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"",
-                             WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_SHOWSELALWAYS, 0, 0, 280,
-                             360, window, nullptr, instance, nullptr);
-    TVINSERTSTRUCTW insert = {};
-    insert.hInsertAfter = TVI_LAST;
-    insert.item.mask = TVIF_TEXT;
-    insert.item.pszText = const_cast<wchar_t*>(L"Bench");
-    HTREEITEM first = reinterpret_cast<HTREEITEM>(
-        SendMessageW(g_tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+                             WS_CHILD | WS_VISIBLE | WS_HSCROLL | TVS_HASBUTTONS | TVS_HASLINES |
+                                 TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+                             0, 0, client.right, client.bottom, window, nullptr, instance, nullptr);
+    SendMessageW(g_tree, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+                 FALSE);
+    HTREEITEM first = Insert(TVI_ROOT, L"Bench");
+    for (int folder = 1; folder <= folders; ++folder) {
+        wchar_t name[64];
+        swprintf(name, 64, L"Folder %04d", folder);
+        HTREEITEM parent = Insert(TVI_ROOT, name);
+        for (int index = 1; index <= perFolder; ++index) {
+            swprintf(name, 64, L"String %04d-%02d", folder, index);
+            Insert(parent, name);
+        }
+    }
     SendMessageW(g_tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(first));
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

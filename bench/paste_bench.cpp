@@ -349,7 +349,16 @@ bool RunRound(Road& road, HWND notepad, HWND edit, int sleepMs, StepMarks* marks
     const double pick = Now();
     Press(VK_RETURN);
     if (!WaitFor([&] { return TextLength(edit) > before; }, 10000)) {
-        printf("the text did not arrive in notepad\n");
+        wchar_t title[128] = {}, focusClass[64] = {};
+        HWND front = GetForegroundWindow();
+        GetWindowTextW(front, title, 128);
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof(info);
+        if (GetGUIThreadInfo(GetWindowThreadProcessId(front, nullptr), &info))
+            GetClassNameW(info.hwndFocus, focusClass, 64);
+        printf("the text did not arrive in notepad (in front: \"%ls\", focus in %ls; "
+               "dialog %s)\n",
+               title, focusClass, IsWindowVisible(road.window) ? "shown" : "hidden");
         return false;
     }
     const double arrived = Now();
@@ -394,22 +403,6 @@ int wmain(int argc, wchar_t** argv) {
 
     const std::vector<double> notepadTimes = NotepadPasteTimes(notepad, edit);
 
-    // The floors' bare window, beside this program.
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    CString bareExe = self;
-    bareExe = bareExe.Left(bareExe.ReverseFind(L'\\') + 1) + L"bare_paste.exe";
-    PROCESS_INFORMATION bareProcess = {};
-    Road bare;
-    if (Start(L"\"" + bareExe + L"\"", bareProcess))
-        WaitFor([&] { return (bare.window = FindWindowW(nullptr, kBareWindowTitle)) != nullptr; },
-                30000);
-    bare.tree = bare.window ? FindWindowExW(bare.window, nullptr, WC_TREEVIEWW, nullptr) : nullptr;
-    if (!bare.tree) {
-        fprintf(stderr, "bare_paste.exe did not start\n");
-        return 1;
-    }
-
     StepMarks showMarks;
     StepMarks pasteMarks;
     // Start-up: until the first hot key, posted as soon as the window exists, shows the dialog.
@@ -436,6 +429,35 @@ int wmain(int argc, wchar_t** argv) {
     WaitFor([&] { return IsReady(own); }, 5000);
     Press(VK_ESCAPE);
     WaitFor([&] { return !IsWindowVisible(own.window); }, 5000);
+    // The floors' bare window, beside this program, of the dialog's size and tree.
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    CString bareExe = self;
+    bareExe = bareExe.Left(bareExe.ReverseFind(L'\\') + 1) + L"bare_paste.exe";
+    PROCESS_INFORMATION bareProcess = {};
+    Road bare;
+    // Its tree is made after its window: both are waited for.
+    RECT dialogRect = {};
+    GetWindowRect(own.window, &dialogRect);
+    CString bareCommand;
+    bareCommand.Format(L"\"%s\" %d %d %d %d", bareExe.GetString(),
+                       dialogRect.right - dialogRect.left, dialogRect.bottom - dialogRect.top,
+                       kStrings / kBenchFolderSize, kBenchFolderSize);
+    if (Start(bareCommand, bareProcess))
+        WaitFor(
+            [&] {
+                bare.window = FindWindowW(nullptr, kBareWindowTitle);
+                bare.tree = bare.window ? FindWindowExW(bare.window, nullptr, WC_TREEVIEWW, nullptr)
+                                        : nullptr;
+                return bare.tree != nullptr;
+            },
+            30000);
+    if (!bare.tree) {
+        fprintf(stderr, "%ls did not start (window %p)\n", bareExe.GetString(),
+                static_cast<void*>(bare.window));
+        return 1;
+    }
+
     // A first round of each, not counted: the first paste loads what later ones find ready.
     RunRound(bare, notepad, edit, 0, nullptr, nullptr);
     RunRound(own, notepad, edit, kSleepSetting, nullptr, nullptr);
