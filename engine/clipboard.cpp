@@ -1,5 +1,7 @@
 #include "engine/clipboard.h"
 
+#include "engine/delayed_clipboard.h"
+
 #include "framework/msgbox.h"
 #include "framework/raii.h"
 #include "settings/globals.h"
@@ -46,9 +48,12 @@ void SetClipboardOwnerSource(std::function<HWND()> source) {
 
 namespace {
 
+constexpr int kOpenAttempts = 120;
+constexpr DWORD kOpenWaitMs = 5;
+
 template <typename Open> bool RetryOpen(Open open) {
-    constexpr int kAttempts = 120;
-    constexpr DWORD kWaitMs = 5;
+    constexpr int kAttempts = kOpenAttempts;
+    constexpr DWORD kWaitMs = kOpenWaitMs;
     if (open(nullptr))
         return true;
     for (int failures = 1; failures < kAttempts; ++failures) {
@@ -69,6 +74,23 @@ bool OpenClipboardRetry() {
 
 bool OpenClipboardRetry(CClipboardOpen& clipboard) {
     return RetryOpen([&clipboard](HWND owner) { return clipboard.Open(owner); });
+}
+
+bool OpenClipboardForWriting() {
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+        if (attempt) {
+            Sleep(kOpenWaitMs);
+            PumpMessages(0, 0);
+        }
+        if (OpenClipboard(ClipboardOwnerWindow()))
+            return true;
+    }
+    return false;
+}
+
+void PutViewerIgnoreMarker() {
+    const BYTE marker = 0;
+    SetClipboardBytes(&marker, sizeof(marker), g_cfViewerIgnore);
 }
 
 namespace {
@@ -287,8 +309,9 @@ bool PutPalette(const ClipboardFormatEntry& entry) {
     return false;
 }
 
-// Puts one entry on the open, emptied clipboard, remaking the GDI object of a serialized one.
-bool PutEntry(const ClipboardFormatEntry& entry) {
+} // namespace
+
+bool PutClipboardEntry(const ClipboardFormatEntry& entry) {
     if (IsEnhMetaFileFormat(entry.format))
         return PutEnhMetaFile(entry);
     if (IsMetaFilePictFormat(entry.format))
@@ -300,8 +323,6 @@ bool PutEntry(const ClipboardFormatEntry& entry) {
         return false;
     return SetClipboardBytes(entry.data.get(), entry.size, entry.format);
 }
-
-} // namespace
 
 ClipboardSnapshot::ClipboardSnapshot() {
     CString names;
@@ -337,22 +358,23 @@ bool ClipboardSnapshot::Capture() {
         if (auto entry = SaveFormat(format))
             m_entries.push_back(std::move(entry));
     }
+    m_holds = true;
     CloseClipboard();
     Sleep(5);
     return true;
 }
 
 bool ClipboardSnapshot::Restore(const ClipboardEntryList& list, bool textOnly, bool addIgnore) {
-    if (!OpenClipboardRetry())
+    if (!OpenClipboardForWriting())
         return false;
     EmptyClipboard();
     for (const auto& entry : list) {
         if (!entry || (textOnly && entry->format != CF_UNICODETEXT))
             continue;
-        PutEntry(*entry);
+        PutClipboardEntry(*entry);
     }
     if (addIgnore)
-        SetClipboardData(g_cfViewerIgnore, nullptr);
+        PutViewerIgnoreMarker();
     CloseClipboard();
     return true;
 }

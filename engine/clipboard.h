@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-// "Clipboard Viewer Ignore": put, without data, next to the program's own writes.
+// "Clipboard Viewer Ignore": a one-byte block put next to the program's own writes.
 extern const UINT g_cfViewerIgnore;
 // "HTML Format" (CF_HTML).
 extern const UINT& g_cfHtml; // g_cfHtmlFormat
@@ -30,6 +30,9 @@ bool OpenClipboardRetry();
 void SetClipboardOwnerSource(std::function<HWND()> source);
 // The same into a guard, which closes the clipboard at the end of its scope.
 bool OpenClipboardRetry(CClipboardOpen& clipboard);
+// The same for a write: every attempt names the program's own clipboard-owner window, since
+// a clipboard emptied without an owner takes no data on Windows.
+bool OpenClipboardForWriting();
 
 // Results of ReadClipboardFormat besides the byte count.
 constexpr int kReadClipboardNotOpened = -1;
@@ -44,6 +47,13 @@ int ReadClipboardFormat(UINT format, std::unique_ptr<BYTE[]>& data);
 // the memory cannot be had, the message box "Oops #1" is shown. True when the clipboard took
 // the bytes.
 bool SetClipboardBytes(const void* bytes, SIZE_T count, UINT format);
+
+// Puts the "Clipboard Viewer Ignore" marker, a one-byte block, on the open clipboard.
+void PutViewerIgnoreMarker();
+
+// Puts one saved entry on the open clipboard, remaking the GDI object of a serialized one.
+// False when the format cannot be put back or the memory cannot be had.
+bool PutClipboardEntry(const ClipboardFormatEntry& entry);
 
 // The clipboard's CF_UNICODETEXT up to its first zero (never beyond the data); false and ""
 // when there is none.
@@ -73,7 +83,12 @@ public:
     bool RestoreAll(bool clear);
 
     // Forgets every saved format.
-    void Clear() { m_entries.clear(); }
+    void Clear() {
+        m_entries.clear();
+        m_holds = false;
+    }
+    // A capture has succeeded since the snapshot was last cleared.
+    bool Holds() const { return m_holds; }
 
     // The text of the first CF_UNICODETEXT entry of a list; false when there is none or it has
     // no bytes.
@@ -88,4 +103,5 @@ public:
 private:
     ClipboardEntryList m_entries;
     std::vector<UINT> m_excluded;
+    bool m_holds = false;
 };

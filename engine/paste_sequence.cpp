@@ -4,6 +4,9 @@
 #include "engine/cf_html.h"
 #include "settings/globals.h"
 #include "engine/clipboard.h"
+#include "engine/delayed_clipboard.h"
+#include "engine/paste_wait.h"
+#include "framework/msgbox.h"
 
 namespace {
 
@@ -18,8 +21,22 @@ void PutTextOrHtml(const CString& text) {
                       CF_UNICODETEXT);
 }
 
-void PutIgnoreFormat() {
-    SetClipboardData(g_cfViewerIgnore, nullptr);
+// A segment as the entry it is offered under: "HTML Format" for an HTML item text, else
+// CF_UNICODETEXT with its terminating zero.
+ClipboardEntryList SegmentEntries(const CString& segment) {
+    ClipboardEntryList entries;
+    std::unique_ptr<ClipboardFormatEntry> entry;
+    if (IsHtmlItemText(segment)) {
+        const std::string html = CfHtmlOfHtmlPart(segment.Mid(kPasteAsHtmlMarkerLength));
+        entry = MakeClipboardFormatEntry(g_cfHtml, html.data(), html.size());
+    } else {
+        entry = MakeClipboardFormatEntry(CF_UNICODETEXT, segment.GetString(),
+                                         (static_cast<SIZE_T>(segment.GetLength()) + 1) *
+                                             sizeof(wchar_t));
+    }
+    if (entry)
+        entries.push_back(std::move(entry));
+    return entries;
 }
 
 bool IsWindowOrChildOf(HWND window, HWND parent) {
@@ -43,7 +60,7 @@ bool AppendUnicodeText(ClipboardEntryList& data, const CString& text) {
 
 void PasteWait(int ms) {
     if (ms > 0)
-        Sleep(static_cast<DWORD>(ms));
+        WaitAnswering(static_cast<DWORD>(ms));
 }
 
 void PasteWaitAndPump() {
@@ -60,23 +77,22 @@ bool TextUsesSavedClipboard(const CString& text) {
 }
 
 bool PutPasteSegmentOnClipboard(const CString& segment, bool addIgnore) {
-    if (!OpenClipboardRetry())
+    ClipboardEntryList entries = SegmentEntries(segment);
+    if (entries.empty()) {
+        AfxMessageBox(L"Oops #1", MB_OK);
         return false;
-    EmptyClipboard();
-    if (addIgnore)
-        PutIgnoreFormat();
-    PutTextOrHtml(segment);
-    CloseClipboard();
-    return true;
+    }
+    return OfferOnClipboard(std::move(entries),
+                            addIgnore ? IgnoreMarker::First : IgnoreMarker::None);
 }
 
 bool PutCopyTextOnClipboard(const CString& text, bool addIgnore) {
-    if (!OpenClipboardRetry())
+    if (!OpenClipboardForWriting())
         return false;
     EmptyClipboard();
     PutTextOrHtml(text);
     if (addIgnore)
-        PutIgnoreFormat();
+        PutViewerIgnoreMarker();
     CloseClipboard();
     return true;
 }

@@ -250,11 +250,85 @@ def write_bmp(path, draw, size=16):
         f.write(file_header + header + bytes(rows))
 
 
+def on_white(draw):
+    """A picture of ours on the wizard's white page."""
+    def white(x, y):
+        r, g, b, a = draw(x, y)
+        return (r, g, b, a) if a else (1.0, 1.0, 1.0, 1.0)
+    return white
+
+
+# The selection dialog's buttons as the wizard's page about them shows them (24 x 24 pixels,
+# 16 x 15 dialog units).
+WIZARD_BUTTONS = {
+    "wizard_copy.bmp": copy_icon,
+    "wizard_paste.bmp": paste_icon,
+    "wizard_close.bmp": close_icon,
+}
+
+# A 5 x 7 pixel font for the "Close after" check box of the wizard's picture.
+GLYPHS = {
+    "C": ("01110", "10001", "10000", "10000", "10000", "10001", "01110"),
+    "l": ("01100", "00100", "00100", "00100", "00100", "00100", "01110"),
+    "o": ("00000", "00000", "01110", "10001", "10001", "10001", "01110"),
+    "s": ("00000", "00000", "01111", "10000", "01110", "00001", "11110"),
+    "e": ("00000", "00000", "01110", "10001", "11111", "10000", "01110"),
+    "a": ("00000", "00000", "01110", "00001", "01111", "10001", "01111"),
+    "f": ("00110", "01001", "01000", "11100", "01000", "01000", "01000"),
+    "t": ("01000", "01000", "11100", "01000", "01000", "01001", "00110"),
+    "r": ("00000", "00000", "10110", "11001", "10000", "10000", "10000"),
+    " ": ("00000",) * 7,
+}
+
+
+def close_after_picture(width, height):
+    """The selection dialog's check box "Close after", ticked, in its button-face colour."""
+    face = (236, 233, 216)
+    pixels = [[face] * width for _ in range(height)]
+    box_top = (height - 13) // 2
+    for y in range(13):
+        for x in range(13):
+            edge = x in (0, 12) or y in (0, 12)
+            pixels[box_top + y][2 + x] = (28, 81, 128) if edge else (255, 255, 255)
+    # The tick.
+    for i, (x, y) in enumerate(((3, 6), (4, 7), (5, 8), (6, 7), (7, 6), (8, 5), (9, 4))):
+        for dy in (0, 1, 2):
+            pixels[box_top + y + dy - 1][2 + x] = (33, 161, 33)
+    text_x, text_y = 19, (height - 7) // 2
+    for ch in "Close after":
+        glyph = GLYPHS[ch]
+        for y, row in enumerate(glyph):
+            for x, bit in enumerate(row):
+                if bit == "1" and text_x + x < width:
+                    pixels[text_y + y][text_x + x] = (0, 0, 0)
+        text_x += 6
+    return pixels
+
+
+def write_bmp_pixels(path, pixels):
+    height, width = len(pixels), len(pixels[0])
+    stride = (width * 3 + 3) // 4 * 4
+    rows = bytearray()
+    for line in reversed(pixels):
+        row = bytearray()
+        for r, g, b in line:
+            row += bytes((b, g, r))
+        row += bytes(stride - len(row))
+        rows += row
+    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
+    file_header = struct.pack("<2sIHHI", b"BM", 14 + len(header) + len(rows), 0, 0, 14 + len(header))
+    with open(path, "wb") as f:
+        f.write(file_header + header + bytes(rows))
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
     for name, draw in BITMAPS.items():
         write_bmp(os.path.join(folder, name), draw)
+    for name, draw in WIZARD_BUTTONS.items():
+        write_bmp(os.path.join(folder, name), on_white(draw), 24)
+    write_bmp_pixels(os.path.join(folder, "wizard_close_after.bmp"), close_after_picture(84, 21))
     for name, draw in ICONS.items():
         write_ico(os.path.join(folder, name), draw, SIZES if name == "verbantine.ico" else SMALL_SIZES)
 

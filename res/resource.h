@@ -49,3 +49,6 @@
 
 // The list-pick dialog, the macro builder dialogs and the template viewer.
 #include "macro_dialogs_ids.h"
+
+// The first-run wizard.
+#include "wizard_ids.h"

@@ -4,6 +4,7 @@
 #include "settings/settings_file.h"
 #include "settings/startup_settings.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -37,6 +38,11 @@ SettingDef InAppData(SettingDef def) {
 
 SettingDef Computed(SettingDef def, int (*numberDefault)()) {
     def.numberDefault = numberDefault;
+    return def;
+}
+
+SettingDef Clamped(SettingDef def) {
+    def.clampedOnRead = true;
     return def;
 }
 
@@ -78,7 +84,7 @@ const SettingDef kSettings[] = {
     Text(Id::ExceptApp, L"main", L"ExceptApp", L"", 511, &g_strExceptApps),
     Number(Id::HideWindowAfter, L"Main", L"HideWindowAfter", 1, 0, 1),
     Number(Id::SelDlgPlace, L"Main", L"SelDlgPlace", 0, 0, 2, &g_nSelDlgPlace),
-    Number(Id::Sleep, L"Main", L"Sleep", 100, 0, 10000, &g_nSleep),
+    Clamped(Number(Id::Sleep, L"Main", L"Sleep", 100, 0, 5000, &g_nSleep)),
     Flag(Id::RestoreClipboard, L"Main", L"RestoreClipboard", true, &g_bRestoreClipboard),
     Number(Id::LabelMode, L"Main", L"LabelMode", 2, 0, 2, &g_nLabelMode),
     Number(Id::LabelColor, L"Main", L"LabelColor", 16711680, 0, 0xFFFFFF, &g_clrLabel),
@@ -178,7 +184,8 @@ CString SettingDefaultText(SettingId id) {
 
 int ReadSettingNumber(SettingId id) {
     const SettingDef& def = GetSettingDef(id);
-    return ReadSettingInt(def.section, def.key, SettingDefaultNumber(id));
+    const int value = ReadSettingInt(def.section, def.key, SettingDefaultNumber(id));
+    return def.clampedOnRead ? std::clamp(value, def.minimum, def.maximum) : value;
 }
 
 bool ReadSettingFlag(SettingId id) {

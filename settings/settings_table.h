@@ -112,12 +112,15 @@ struct SettingDef {
     int number;          // default of a number or flag
     const wchar_t* text; // default of a text
     int minimum;         // limits of a number, for the option pages; reads are not clamped
-    int maximum;
+    int maximum;         // unless clampedOnRead is set
     SettingTarget target;
     // Set when the default is not a constant: the text default then follows
     // g_strAppDataFolder, the number default is computed.
     bool textInAppDataFolder = false;
     int (*numberDefault)() = nullptr;
+    // Set for a number that the program must never take beyond its limits, whatever the file
+    // holds: every read is brought into them.
+    bool clampedOnRead = false;
     // Texts are read into a buffer of this many characters.
     int bufferChars = 512;
 };
@@ -132,7 +135,7 @@ const SettingDef* SettingsTableEnd();
 int SettingDefaultNumber(SettingId id);
 CString SettingDefaultText(SettingId id);
 
-// One key from the file, its default when missing.
+// One key from the file, its default when missing (a clamped number within its limits).
 int ReadSettingNumber(SettingId id);
 bool ReadSettingFlag(SettingId id);
 CString ReadSettingText(SettingId id);

@@ -10,6 +10,7 @@
 class CppSQLite3DB;
 class CSelDlg;
 class CWnd;
+class CWizard;
 
 struct ConfigHooks {
     // ---- Called by the String Selection dialog box.
@@ -21,6 +22,15 @@ struct ConfigHooks {
     std::function<INT_PTR(CSelDlg& dlg, int itemId, CppSQLite3DB* db)> openTemplateViewer;
     // Closes the windows above the shell before the program ends (the teardown).
     std::function<void()> closeForShutDown;
+    // ----
+    // ---- The first-run wizard, kept in CSelDlg::m_pWizard.
+    // Opens the wizard, or brings the open one to the front.
+    std::function<void()> startWizard;
+    // The shut-down while the wizard is open: the wizard asks whether to close and, on Yes,
+    // ends at once.
+    std::function<void()> closeWizardForShutDown;
+    // Deletes the wizard object once its window is gone.
+    std::function<void(CWizard* wizard)> deleteWizard;
     // ----
     // ---- The about box.
     // Shows the modal about box over parent (null: no owner).

@@ -19,6 +19,7 @@
 //   seldlg_richedit.cpp      the hidden rich-edit control
 //   seldlg_history.cpp       clipboard history: the clipboard chain and the capture
 //   seldlg_shutdown.cpp      Exit, quitting and the teardown
+//   seldlg_wizard.cpp        the first-run wizard: starting it and its end
 #pragma once
 
 #include "framework/controls.h"
@@ -62,6 +63,11 @@ public:
     // Hot keys 1 and 2 on the dialog's window; a failed registration shows its message.
     void RegisterHotKeys();
     void UnregisterHotKeys();
+    // A hot key (IDHOT_SELDLG or IDHOT_QUICK_PASTE) chosen on a settings page: when it differs
+    // from the one held, it is held, registered again (none for key code 0; a refused
+    // combination shows its message) and written to the settings, also after a refusal.
+    // True when it differed.
+    bool ChangeHotKey(int id, WORD modifiers, WORD vk);
     // The tray icon (when the setting shows it) and, on the user's first start, its balloon.
     void AddTrayIcon(bool firstStart);
     void DeleteTrayIcon();
@@ -135,6 +141,10 @@ public:
     void HideSelDlg();
     void ClearSearch();
     void OnOpenMainWindow();
+
+    // The first-run wizard (seldlg_wizard.cpp): opens it, or brings the open one to the front.
+    void StartWizard();
+    LRESULT OnWizardDestroyed(WPARAM wParam, LPARAM lParam);
 
     // Context menu, tray menu and command routing (seldlg_menus.cpp).
     void BuildContextMenu();

@@ -2,10 +2,12 @@
 // string or in the hidden rich edit, and the action macros that split a paste.
 #include "engine/action_macros.h"
 #include "engine/clipboard.h"
+#include "engine/delayed_clipboard.h"
 #include "engine/engine_globals.h"
 #include "engine/key_sequence_player.h"
 #include "engine/list_dialog.h"
 #include "engine/macro_evaluators.h"
+#include "engine/paste_sequence.h"
 #include "engine/value_macros.h"
 #include "settings/globals.h"
 #include "shell/seldlg.h"
@@ -17,7 +19,7 @@
 namespace {
 
 void WaitCompatibilityDelay() {
-    Sleep(static_cast<DWORD>(std::max(g_nSleep, 0)));
+    PasteWait(g_nSleep);
 }
 
 CString MacroHistoryText(CSelDlg& dlg, int n) {
@@ -234,8 +236,10 @@ void CSelDlg::RunActionMacro(const CString& name) {
         // The paste stays busy and the capture disarmed until the paste itself ends.
         m_bBusy = true;
         g_bClipCaptureArmed = false;
-        const bool restored = entry ? ClipboardSnapshot::Restore(*entry, false, true)
-                                    : m_clipSnapshot.RestoreAll(false);
+        // Offered, so that what comes next waits for the target's read of it.
+        WaitForOfferRead();
+        const bool restored = OfferCopyOnClipboard(entry ? *entry : m_clipSnapshot.Entries(), false,
+                                                   IgnoreMarker::Last);
         // A clipboard that could not be written still holds the last segment; pasting it
         // again would repeat that text.
         if (restored) {

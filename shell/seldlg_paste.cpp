@@ -1,7 +1,9 @@
 // The paste and copy sequence of the String Selection dialog box: a tree item goes into the
 // target window through the clipboard and the paste keystroke, segment by segment between its
 // action macros, and the user's clipboard is put back afterwards.
+#include "engine/delayed_clipboard.h"
 #include "engine/engine_globals.h"
+#include "engine/paste_wait.h"
 #include "engine/paste_sequence.h"
 #include "framework/step_marks.h"
 #include "settings/globals.h"
@@ -31,6 +33,9 @@ public:
     PasteBusyScope(const PasteBusyScope&) = delete;
     PasteBusyScope& operator=(const PasteBusyScope&) = delete;
     ~PasteBusyScope() { End(); }
+
+    // Inside another scope (a history entry pasted): the outer one ends it.
+    bool Nested() const { return m_nested; }
 
     void End() {
         if (m_nested || m_ended)
@@ -87,6 +92,7 @@ void CSelDlg::PasteItem(HTREEITEM item, bool asPlainText) {
         return;
 
     PasteBusyScope busy(m_bBusy);
+    ClearPasteStop();
     m_bRestoreAfterPaste = false;
     MarkStep("paste start");
     // The user's clipboard could not be saved, so nothing may overwrite it.
@@ -109,6 +115,8 @@ void CSelDlg::PasteItem(HTREEITEM item, bool asPlainText) {
         g_hLastPastedItem = item;
         CopyItemToClipboard(item, asPlainText);
         PasteWait(g_nSleep);
+        if (PasteStopRequested())
+            break;
         SendPasteKeys();
         PumpMessages(kFirstKeyMessage, kLastKeyMessage);
         break;
@@ -116,9 +124,13 @@ void CSelDlg::PasteItem(HTREEITEM item, bool asPlainText) {
         break;
     }
 
-    if (g_bRestoreClipboard || m_bRestoreAfterPaste) {
+    // Not before the target has read what was pasted (or the wait for it ran out); a
+    // snapshot already put back at the end of the session is not put back again.
+    if ((g_bRestoreClipboard || m_bRestoreAfterPaste) && m_clipSnapshot.Holds()) {
         PasteWait(g_nSleep);
         MarkStep("restore waited");
+        WaitForOfferRead();
+        MarkStep("offer read");
         m_clipSnapshot.RestoreAll(true);
         MarkStep("clipboard restored");
     }
@@ -156,11 +168,16 @@ void CSelDlg::PasteTextItem(HTREEITEM item) {
 
     SegmentPasteActions actions;
     actions.pasteSegment = [this](const CString& segment) {
-        if (!PutPasteSegmentOnClipboard(segment, g_bAddClipboardViewerIgnoreFormat))
+        // The previous segment must have been read before this one replaces it.
+        WaitForOfferRead();
+        if (PasteStopRequested() ||
+            !PutPasteSegmentOnClipboard(segment, g_bAddClipboardViewerIgnoreFormat))
             return false;
         MarkStep("clipboard set");
         PasteWait(g_nSleep);
         MarkStep("sleep waited");
+        if (PasteStopRequested())
+            return false;
         SendPasteKeys();
         MarkStep("keys sent");
         return true;
@@ -186,13 +203,18 @@ void CSelDlg::PasteRtfItem(HTREEITEM item) {
     for (;;) {
         long position = -1;
         const CString macro = SplitActionMacroRtf(position, false);
-        if (position != 0)
+        if (position != 0) {
+            // The previous segment must have been read before this cut replaces it.
+            WaitForOfferRead();
+            if (PasteStopRequested())
+                break;
             CutAndPasteSegment(position, false);
+        }
         if (!macro.IsEmpty())
             RunActionMacro(macro);
         PumpMessages(0, 0);
         Sleep(20);
-        if (m_richEdit.GetPlainText().IsEmpty() || position == -1)
+        if (m_richEdit.GetPlainText().IsEmpty() || position == -1 || PasteStopRequested())
             break;
     }
 }
@@ -214,8 +236,10 @@ void CSelDlg::CutAndPasteSegment(long end, bool noPaste) {
     edit.Cut();
     PasteWait(g_nSleep);
     PasteWaitAndPump();
-    if (noPaste)
+    if (noPaste || PasteStopRequested())
         return;
+    // Offered again by our own window, so that the target's read of the cut can be seen.
+    OfferClipboardContents();
     SendPasteKeys();
     PasteWait(g_nSleep);
     PasteWaitAndPump();
@@ -263,9 +287,16 @@ void CSelDlg::CopyItemToClipboard(HTREEITEM item, bool asPlainText) {
     CString flat;
     switch (type) {
     case ItemType::HistoryEntry:
-        if (const ItemRecord* record = m_tree.GetItemRecord(item))
-            ClipboardSnapshot::Restore(record->historyFormats, asPlainText,
-                                       g_bAddClipboardViewerIgnoreFormat);
+        if (const ItemRecord* record = m_tree.GetItemRecord(item)) {
+            if (busy.Nested()) // pasted: offered, so that the restore can wait for the target's
+                               // read
+                OfferCopyOnClipboard(record->historyFormats, asPlainText,
+                                     g_bAddClipboardViewerIgnoreFormat ? IgnoreMarker::Last
+                                                                       : IgnoreMarker::None);
+            else
+                ClipboardSnapshot::Restore(record->historyFormats, asPlainText,
+                                           g_bAddClipboardViewerIgnoreFormat);
+        }
         break;
     case ItemType::TextString:
         if (FetchFlattened(*this, item, type, false, flat) && !flat.IsEmpty())

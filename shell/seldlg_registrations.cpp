@@ -6,17 +6,19 @@
 #include "res/resource.h"
 #include "settings/globals.h"
 #include "settings/lang_text.h"
+#include "settings/settings_table.h"
+#include "shell/hotkey_setting.h"
 
 #include <shellapi.h>
 
 namespace {
 const wchar_t kHotKeyErrorCaption[] = L"Verbantine error";
 
-// Registers one hot key (none for key code 0) through its guard; a refused combination shows
-// its message.
+// Registers one hot key (none for key code 0) through its guard; a refused combination or a
+// code that no key has shows its message.
 void RegisterHotKeyOrWarn(HotKeyRegistration& guard, HWND window, int id, WORD modifiers, WORD vk,
                           const wchar_t* error) {
-    if (vk != 0 && !guard.Register(window, id, modifiers, vk))
+    if (vk != 0 && (!IsUsableHotKeyCode(vk) || !guard.Register(window, id, modifiers, vk)))
         VbMessageBox(window, error, kHotKeyErrorCaption, MB_ICONERROR);
 }
 } // namespace
@@ -30,6 +32,26 @@ void CSelDlg::RegisterHotKeys() {
                          m_wQuickHotKeyVk,
                          L"Error registering hotkey combination for quick pasting latest "
                          L"pasted string. Please, select another combination.");
+}
+
+bool CSelDlg::ChangeHotKey(int id, WORD modifiers, WORD vk) {
+    const bool main = id == IDHOT_SELDLG;
+    WORD& heldModifiers = main ? m_wHotKeyMods : m_wQuickHotKeyMods;
+    WORD& heldVk = main ? m_wHotKeyVk : m_wQuickHotKeyVk;
+    if (modifiers == heldModifiers && vk == heldVk)
+        return false;
+    heldModifiers = modifiers;
+    heldVk = vk;
+    HotKeyRegistration& guard = main ? m_hotKeyMain : m_hotKeyQuick;
+    guard.Release();
+    RegisterHotKeyOrWarn(guard, m_hWnd, id, modifiers, vk,
+                         main ? L"Error registering hotkey combination for Verbantine. Please, "
+                                L"select another combination."
+                              : L"Error registering hotkey combination for quick pasting latest "
+                                L"pasted string. Please, select another combination.");
+    WriteSetting(main ? SettingId::HotKeyVK : SettingId::QLHotKeyVK, modifiers);
+    WriteSetting(main ? SettingId::HotKey : SettingId::QLHotKey, vk);
+    return true;
 }
 
 void CSelDlg::UnregisterHotKeys() {

@@ -7,6 +7,7 @@
 #include "settings/settings_table.h"
 #include "settings/startup_settings.h"
 #include "shell/app_paths.h"
+#include "shell/hotkey_setting.h"
 #include "store/path_tests.h"
 #include "store/text_import.h"
 
@@ -65,9 +66,9 @@ void CSelDlg::LoadSettingsAndInit() {
     g_bUseCachingDB = caching != 0;
 
     m_wHotKeyMods = static_cast<WORD>(ReadSettingNumber(SettingId::HotKeyVK));
-    m_wHotKeyVk = static_cast<WORD>(ReadSettingNumber(SettingId::HotKey));
+    m_wHotKeyVk = ReadHotKeyCode(SettingId::HotKey);
     m_wQuickHotKeyMods = static_cast<WORD>(ReadSettingNumber(SettingId::QLHotKeyVK));
-    m_wQuickHotKeyVk = static_cast<WORD>(ReadSettingNumber(SettingId::QLHotKey));
+    m_wQuickHotKeyVk = ReadHotKeyCode(SettingId::QLHotKey);
     RegisterHotKeys();
 
     m_bHideWindowAfter = ReadSettingNumber(SettingId::HideWindowAfter);
@@ -108,4 +109,7 @@ void CSelDlg::LoadSettingsAndInit() {
     RegisterStartupClipboardFormats();
 
     m_hTaskbarWnd = FindWindowW(L"Shell_TrayWnd", L"");
+
+    if (ReadSettingNumber(SettingId::Wizard) == 1)
+        StartWizard();
 }

@@ -2,6 +2,8 @@
 // and the dialog's geometry.
 #include "shell/seldlg.h"
 
+#include "engine/delayed_clipboard.h"
+#include "engine/paste_wait.h"
 #include "shell/config_hooks.h"
 #include "framework/msgbox.h"
 #include "settings/globals.h"
@@ -19,13 +21,24 @@ void CSelDlg::OnExit() {
 }
 
 LRESULT CSelDlg::OnQuit(WPARAM, LPARAM) {
+    // A paste that is waiting ends at once, with the user's clipboard put back.
+    if (m_bInPaste)
+        RequestPasteStop();
     CNewDialog::OnOK();
     return 1;
 }
 
 LRESULT CSelDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_QUERYENDSESSION)
+    if (message == WM_QUERYENDSESSION) {
+        // The session may end before a waiting paste gets control back: its saved clipboard
+        // goes back now.
+        if (m_bInPaste) {
+            RequestPasteStop();
+            if ((g_bRestoreClipboard || m_bRestoreAfterPaste) && m_clipSnapshot.Holds())
+                m_clipSnapshot.RestoreAll(true);
+        }
         TearDown();
+    }
     return CNewDialog::WindowProc(message, wParam, lParam);
 }
 
@@ -42,6 +55,10 @@ void CSelDlg::TearDown() {
 
     if (const auto& close = GetConfigHooks().closeForShutDown)
         close();
+    if (m_pWizard) {
+        if (const auto& closeWizard = GetConfigHooks().closeWizardForShutDown)
+            closeWizard();
+    }
 
     FreeMenus();
     if (m_hToolTip)
@@ -51,6 +68,7 @@ void CSelDlg::TearDown() {
     DeleteTrayIcon();
     LeaveClipboardChain();
     UnregisterHotKeys();
+    ReleaseClipboardOwner();
 
     WriteSetting(SettingId::StatRun, ReadSettingNumber(SettingId::StatRun) + 1);
     WriteSetting(SettingId::StatInsert, ReadSettingNumber(SettingId::StatInsert) + g_nInsertCount);

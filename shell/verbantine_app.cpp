@@ -5,6 +5,7 @@
 #include "settings/lang_text.h"
 #include "shell/help_key.h"
 #include "shell/seldlg.h"
+#include "shell/single_instance.h"
 
 #include <commctrl.h>
 
@@ -12,18 +13,12 @@ CVerbantineApp theApp;
 CSelDlg* g_pModalDlg = nullptr;
 
 BOOL CVerbantineApp::InitInstance() {
-    OleInitialize(nullptr);
-
-    if (CString(m_lpCmdLine) == L"/Restart") {
-        // Wait until the instance that asked for the restart has closed its window.
-        do {
-            Sleep(10);
-        } while (FindWindowW(nullptr, kSelDlgTitle));
-        Sleep(500);
-    } else if (HWND running = FindWindowW(nullptr, kSelDlgTitle)) {
-        SendMessageW(running, WM_HOTKEY, IDHOT_OPEN_MAIN_WINDOW, 0);
+    // Before anything else: a second start hands over to the first and ends.
+    CSingleInstance singleInstance;
+    if (!singleInstance.Acquire(CString(m_lpCmdLine) == L"/Restart"))
         return FALSE;
-    }
+
+    OleInitialize(nullptr);
 
     CNewMenu::SetMenuDrawMode(CNewMenu::IsHighContrastEnvironment() ? 9 : 8);
     CNewMenu::SetSelectDisabled(false);

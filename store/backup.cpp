@@ -6,6 +6,7 @@
 #include "settings/lang_text.h"
 #include "settings/settings_table.h"
 #include "store/database_snapshot.h"
+#include "store/partial_archive.h"
 #include "store/path_tests.h"
 
 #include <ctime>
@@ -67,11 +68,13 @@ bool WriteBackupArchive(HWND owner, bool showMessage) {
 
     const CString cannotWrite = L"Can't write to Backup Folder: " + folder +
                                 L" \n Please check the path and access permissions.";
-    if (!CanWriteTo(archive)) {
+    RemovePartialArchives(folder);
+    const CString partial = PartialArchivePath(archive);
+    if (!CanWriteTo(partial)) {
         VbMessageBox(nullptr, cannotWrite, nullptr, MB_OK);
         return false;
     }
-    HZIP zip = CreateZip(archive);
+    HZIP zip = CreateZip(partial);
     if (!zip) {
         VbMessageBox(nullptr, cannotWrite, nullptr, MB_OK);
         return false;
@@ -88,6 +91,7 @@ bool WriteBackupArchive(HWND owner, bool showMessage) {
     }
     whole = ZipAddFile(zip, L"Verbantine.cfg", g_strSettingsFile) == ZR_OK && whole;
     whole = CloseZip(zip) == ZR_OK && whole;
+    whole = CompletePartialArchive(partial, archive) && whole;
 
     if (whole && showMessage) {
         CString text = ExpandLineBreaks(

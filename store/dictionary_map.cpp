@@ -19,8 +19,10 @@ void ReadDictionary(DictionaryMap& map, CppSQLite3DB& db, bool fromLocal) {
 void LoadDictionaryMap(DictionaryMap& map, CppSQLite3DB* local) {
     map.clear();
     try {
-        ReadDictionary(map, g_dbCommon, false);
-        if (local)
+        // A database that could not be opened has had its message already.
+        if (g_dbCommon.IsOpen())
+            ReadDictionary(map, g_dbCommon, false);
+        if (local && local->IsOpen())
             ReadDictionary(map, *local, true);
     } catch (const CppSQLite3Exception& e) {
         AfxMessageBox(CString(L"Verbantine: Can't create dictionary object.\n Error #126 - ") +

@@ -17,5 +17,6 @@ struct DictionaryEntry {
 using DictionaryMap = std::map<CString, DictionaryEntry>;
 
 // Rebuilds the map from g_dbCommon and then, when given, the local database, whose rows replace
-// common rows of the same key. A failure is shown; the map keeps what was read before it.
+// common rows of the same key. A failure is shown; the map keeps what was read before it. A
+// closed connection (its open failed and was reported) is passed over without a word.
 void LoadDictionaryMap(DictionaryMap& map, CppSQLite3DB* local);

@@ -684,16 +684,42 @@ class Harness:
             log("a notepad is left over: ending it")
             self.terminate_class("Notepad")
 
-    def spawn_program(self, *args):
-        """Starts `wine verbantine.exe args...` without waiting for anything."""
-        return self.spawn("verbantine", ["wine", self.exe] + [str(a) for a in args],
-                          cwd=os.path.dirname(self.exe))
+    def skip_first_run_wizard(self):
+        """Writes [Main] Wizard=2 into the settings file when it holds no Wizard key, so that
+        the program starts without its first-run wizard (the file is made when missing)."""
+        path = self.settings_file
+        if not os.path.exists(path):
+            write_settings(path, {"Main": {"Wizard": "2"}})
+            return
+        if "wizard" in read_settings(path).get("main", {}):
+            return
+        with open(path, "rb") as f:
+            data = f.read()
+        utf16 = data.startswith(b"\xff\xfe")
+        text = data[2:].decode("utf-16-le") if utf16 else data.decode("utf-8", errors="replace")
+        match = re.search(r"^\[main\][ \t]*$", text, re.IGNORECASE | re.MULTILINE)
+        if match:
+            text = text[:match.end()] + "\r\nWizard=2" + text[match.end():]
+        else:
+            text = "[Main]\r\nWizard=2\r\n" + text
+        with open(path, "wb") as f:
+            f.write(b"\xff\xfe" + text.encode("utf-16-le") if utf16 else text.encode("utf-8"))
 
-    def start_program(self, *args, timeout=20):
+    def spawn_program(self, *args, wizard=False, exe=None):
+        """Starts `wine verbantine.exe args...` without waiting for anything. Unless wizard
+        is set, the settings file says the first-run wizard has run. exe: another copy of
+        the program."""
+        if not wizard:
+            self.skip_first_run_wizard()
+        exe = exe or self.exe
+        return self.spawn("verbantine", ["wine", exe] + [str(a) for a in args],
+                          cwd=os.path.dirname(exe))
+
+    def start_program(self, *args, timeout=20, wizard=False, exe=None):
         """Starts the program and waits until its window exists and its thread answers
         messages (it has finished initialising its dialog). Returns the Process, with
         .window set."""
-        process = self.spawn_program(*args)
+        process = self.spawn_program(*args, wizard=wizard, exe=exe)
         deadline = time.monotonic() + timeout
         while True:
             window = self.find_window(PROGRAM_TITLE)
@@ -787,6 +813,12 @@ class Harness:
     def child_rect(self, title, control_id):
         """Screen rectangle of the control with this id in the window, or None."""
         return self._probe_rect("child-rect", title, control_id)
+
+    def control_text(self, title, control_id):
+        """The text of the shown control with this id at any depth of the window titled title
+        (a property sheet's page controls too), or None when none is shown."""
+        rc, out = self.probe_run("control-text", title, control_id)
+        return out if rc == 0 else None
 
     def click(self, x, y, repeat=1):
         """Moves the pointer to the screen point (Wine's screen is the X screen) and clicks the

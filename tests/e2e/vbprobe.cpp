@@ -657,6 +657,27 @@ int CmdChildRect(const std::wstring& title, const std::wstring& idText) {
     return kOk;
 }
 
+// The shown control ID at any depth of the window (the controls of a property sheet's pages
+// are its grandchildren): its text (also of another process's rich edit), or not found when no
+// control with the id is shown.
+int CmdControlText(const std::wstring& title, const std::wstring& idText) {
+    long long id = 0;
+    if (!ParseNumber(idText, id)) {
+        PrintError(L"ID is a number");
+        return kUsage;
+    }
+    HWND hwnd = FindWindowW(nullptr, title.c_str());
+    if (!hwnd)
+        return kNotFound;
+    for (HWND child : Children(hwnd, nullptr)) {
+        if (GetDlgCtrlID(child) == static_cast<int>(id) && IsWindowVisible(child)) {
+            Print(WindowText(child));
+            return kOk;
+        }
+    }
+    return kNotFound;
+}
+
 // Keeps a Wine process alive until stdin ends. Without any Wine process, the wineserver shuts
 // down, and with it the desktop and the clipboard's data.
 int CmdHold() {
@@ -704,6 +725,87 @@ int CmdTryHotKey(UINT mods, UINT vk) {
     return kOk;
 }
 
+// ---- a target that reads the clipboard late ----
+
+constexpr wchar_t kLateReaderTitle[] = L"Late Reader";
+constexpr UINT_PTR kLateReadTimer = 1;
+constexpr UINT_PTR kGiveUpTimer = 2;
+constexpr DWORD kLateReaderLifeMs = 60000;
+long long g_lateReadMs = 0;
+
+// Ctrl+V or Shift+Insert, as the program sends them.
+bool IsPasteKey(WPARAM vk) {
+    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    return (vk == 'V' && ctrl) || (vk == VK_INSERT && shift);
+}
+
+LRESULT CALLBACK LateReaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_KEYDOWN:
+        if (IsPasteKey(wParam)) {
+            Print(L"paste key\n");
+            if (g_lateReadMs >= 0)
+                SetTimer(hwnd, kLateReadTimer, static_cast<UINT>(g_lateReadMs), nullptr);
+        }
+        return 0;
+    case WM_TIMER:
+        KillTimer(hwnd, wParam);
+        if (wParam == kLateReadTimer) {
+            std::wstring text;
+            if (OpenClipboardRetrying(nullptr)) {
+                if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                    if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+                        size_t limit = GlobalSize(data) / sizeof(wchar_t);
+                        size_t length = 0;
+                        while (length < limit && chars[length] != L'\0')
+                            ++length;
+                        text.assign(chars, length);
+                        GlobalUnlock(data);
+                    }
+                }
+                CloseClipboard();
+            }
+            Print(L"read: " + text + L"\n");
+        }
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+// A window titled "Late Reader" that, MS milliseconds after each paste key it gets, reads the
+// clipboard's text, prints "read: TEXT" and ends; with MS below 0 it never reads (and ends
+// after a minute). Prints "paste key" for each paste key.
+int CmdLateReader(long long readMs) {
+    g_lateReadMs = readMs;
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = LateReaderProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = L"VbLateReader";
+    if (!RegisterClassW(&wc))
+        return kNotFound;
+    HWND hwnd = CreateWindowExW(0, wc.lpszClassName, kLateReaderTitle, WS_OVERLAPPEDWINDOW, 100,
+                                100, 400, 200, nullptr, nullptr, wc.hInstance, nullptr);
+    if (!hwnd)
+        return kNotFound;
+    ShowWindow(hwnd, SW_SHOW);
+    SetForegroundWindow(hwnd);
+    SetTimer(hwnd, kGiveUpTimer, kLateReaderLifeMs, nullptr);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return kOk;
+}
+
 void Usage() {
     PrintError(L"usage: vbprobe COMMAND [ARGS]\n"
                L"  find-window TITLE            first top-level window with the exact title\n"
@@ -727,10 +829,13 @@ void Usage() {
                L"  tree-items TITLE             items of the window's tree view: depth, text\n"
                L"  tree-item-rect TITLE TEXT    screen rectangle of a shown tree item's text\n"
                L"  child-rect TITLE ID          screen rectangle of the window's control ID\n"
+               L"  control-text TITLE ID        text of the shown control ID at any depth\n"
                L"  hold                         print \"ready\", then run until stdin ends\n"
                L"  hold-hotkey MODS VK          register a hot key, print \"ready\", keep it\n"
                L"                               until stdin ends\n"
-               L"  try-hotkey MODS VK           register and release a hot key: free or taken");
+               L"  try-hotkey MODS VK           register and release a hot key: free or taken\n"
+               L"  late-reader MS               a window that reads the clipboard MS ms after a\n"
+               L"                               paste key, prints \"read: TEXT\" and ends");
 }
 
 bool ParseTimeout(const std::wstring& text, DWORD& timeoutMs) {
@@ -750,6 +855,7 @@ int Run(const std::vector<std::wstring>& args) {
     const size_t n = args.size() - 1;
     auto arg = [&args](size_t i) { return i < args.size() ? args[i] : std::wstring(); };
     DWORD timeoutMs = 0;
+    long long number = 0;
 
     if (cmd == L"find-window" && n == 1)
         return CmdFindWindow(args[1]);
@@ -791,11 +897,15 @@ int Run(const std::vector<std::wstring>& args) {
         return CmdTreeItemRect(args[1], args[2]);
     if (cmd == L"child-rect" && n == 2)
         return CmdChildRect(args[1], args[2]);
+    if (cmd == L"control-text" && n == 2)
+        return CmdControlText(args[1], args[2]);
     if (cmd == L"hold" && n == 0)
         return CmdHold();
     UINT mods = 0, vk = 0;
     if (cmd == L"hold-hotkey" && n == 2 && ParseHotKey(args[1], args[2], mods, vk))
         return CmdHoldHotKey(mods, vk);
+    if (cmd == L"late-reader" && n == 1 && ParseNumber(args[1], number))
+        return CmdLateReader(number);
     if (cmd == L"try-hotkey" && n == 2 && ParseHotKey(args[1], args[2], mods, vk))
         return CmdTryHotKey(mods, vk);
     Usage();

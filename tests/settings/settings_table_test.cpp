@@ -49,10 +49,12 @@ CString TargetText(const SettingTarget& target) {
     return text;
 }
 
-// Puts a value into a global that no default has; another one for each round.
-void Scramble(const SettingTarget& target, int round = 0) {
+// Puts a value into a global that no default has (within the limits of a clamped number);
+// another one for each round.
+void Scramble(const SettingDef& def, int round = 0) {
+    const SettingTarget& target = def.target;
     if (auto number = std::get_if<int*>(&target))
-        **number = -12345 - round;
+        **number = def.clampedOnRead ? def.minimum + 1 + round : -12345 - round;
     else if (auto flag = std::get_if<bool*>(&target))
         **flag = !**flag;
     else if (auto colour = std::get_if<COLORREF*>(&target))
@@ -78,7 +80,7 @@ TEST_F(SettingsTableTest, EveryRowIsInItsPlaceAndEveryKeyIsSpelledOnce) {
 
 TEST_F(SettingsTableTest, AnEmptyFileGivesEveryDefault) {
     for (const SettingDef* def = SettingsTableBegin(); def != SettingsTableEnd(); ++def)
-        Scramble(def->target);
+        Scramble(*def);
     ReadSettingsTable();
     for (const SettingDef* def = SettingsTableBegin(); def != SettingsTableEnd(); ++def) {
         if (def->kind == SettingKind::Text) {
@@ -127,17 +129,44 @@ TEST_F(SettingsTableTest, EveryKeyMakesTheRoundTrip) {
     }
 }
 
+TEST_F(SettingsTableTest, ClampedNumbersAreReadWithinTheirLimits) {
+    EXPECT_TRUE(GetSettingDef(SettingId::Sleep).clampedOnRead);
+    EXPECT_EQ(GetSettingDef(SettingId::Sleep).maximum, 5000);
+    for (const SettingDef* def = SettingsTableBegin(); def != SettingsTableEnd(); ++def) {
+        if (!def->clampedOnRead)
+            continue;
+        const struct {
+            long long stored;
+            int read;
+        } cases[] = {{static_cast<long long>(def->maximum) + 1, def->maximum},
+                     {999999999, def->maximum},
+                     {static_cast<long long>(def->minimum) - 1, def->minimum},
+                     {def->maximum, def->maximum},
+                     {def->minimum, def->minimum}};
+        for (const auto& c : cases) {
+            WriteUtf16File(g_strSettingsFile, L"[" + CString(def->section) + L"]\r\n" + def->key +
+                                                  L"=" + std::to_wstring(c.stored).c_str() +
+                                                  L"\r\n");
+            EXPECT_EQ(ReadSettingNumber(def->id), c.read) << Name(*def) << " " << c.stored;
+        }
+        ReadSettingsTable();
+        if (auto number = std::get_if<int*>(&def->target)) {
+            EXPECT_EQ(**number, def->minimum) << Name(*def) << ": the table's read is clamped too";
+        }
+    }
+}
+
 TEST_F(SettingsTableTest, TheGlobalsAreWrittenAndReadBackWhole) {
     ReadSettingsTable();
     for (const SettingDef* def = SettingsTableBegin(); def != SettingsTableEnd(); ++def)
-        Scramble(def->target);
+        Scramble(*def);
     std::wstring expected;
     for (const SettingDef* def = SettingsTableBegin(); def != SettingsTableEnd(); ++def)
         expected += Name(*def) + L"=" + TargetText(def->target).GetString() + L"\n";
     ASSERT_TRUE(WriteSettingsTable());
 
     for (const SettingDef* def = SettingsTableBegin(); def != SettingsTableEnd(); ++def)
-        Scramble(def->target, 1);
+        Scramble(*def, 1);
     ReadSettingsTable();
     std::wstring actual;
     for (const SettingDef* def = SettingsTableBegin(); def != SettingsTableEnd(); ++def)

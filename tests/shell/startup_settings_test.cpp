@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -104,6 +105,20 @@ TEST_F(StartupTest, DefaultsOfEveryBehaviourSetting) {
     StopDialog();
 }
 
+TEST_F(StartupTest, SleepIsReadWithinZeroTo5000) {
+    const struct {
+        const wchar_t* stored;
+        int read;
+    } cases[] = {{L"999999", 5000}, {L"5000", 5000}, {L"0", 0}, {L"-1", 0}, {L"-5", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        WriteSettings(CString(L"[Main]\r\nSleep=") + c.stored + L"\r\n");
+        StartDialog();
+        EXPECT_EQ(g_nSleep, c.read);
+        StopDialog();
+    }
+}
+
 TEST_F(StartupTest, StoredValuesAndTheirLimits) {
     WriteSettings(L"[Main]\r\nSleep=250\r\nHideWindowAfter=0\r\n"
                   L"ExceptApp=;KeePass.EXE;\r\nRTFfLimitText\x0421oefficient=25\r\n"
@@ -153,6 +168,39 @@ TEST_F(StartupTest, HotKeyTakenByAnotherWindowShowsItsMessage) {
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0], L"Error registering main hotkey combination for Verbantine. Please, "
                           L"select another combination.");
+    StopDialog();
+}
+
+TEST_F(StartupTest, StoredHotKeyThatNoKeyHasIsAFailedRegistration) {
+    for (const wchar_t* stored : {L"99999", L"-1", L"abc", L"255"}) {
+        SCOPED_TRACE(stored);
+        WriteSettings(CString(L"[Main]\r\nHotKey=") + stored + L"\r\nQLHotKey=" + stored + L"\r\n");
+        m_boxes.clear();
+        StartDialog();
+        ASSERT_EQ(m_boxes.size(), 2u);
+        EXPECT_EQ(m_boxes[0], L"Error registering main hotkey combination for Verbantine. "
+                              L"Please, select another combination.");
+        EXPECT_EQ(m_boxes[1], L"Error registering hotkey combination for quick pasting latest "
+                              L"pasted string. Please, select another combination.");
+        StopDialog();
+    }
+    WriteSettings(L"[Main]\r\nHotKey=0\r\nQLHotKey=\r\n");
+    m_boxes.clear();
+    StartDialog();
+    EXPECT_TRUE(m_boxes.empty()) << "0 and an empty value mean no hot key, without a word";
+    StopDialog();
+}
+
+TEST_F(StartupTest, DatabaseInAMissingFolderGivesOneMessage) {
+    // Without the automatic backup, whose own failure to add the file is a message of its own.
+    WriteSettings(L"[Main]\r\nMakeAutomaticBackup=0\r\nDBPath=" +
+                  m_root.File(L"no such folder\\Common.db") + L"\r\n");
+    StartDialog();
+    std::string shown;
+    for (const CString& box : m_boxes)
+        shown += box.ToUtf8() + "\n";
+    ASSERT_EQ(m_boxes.size(), 1u) << shown;
+    EXPECT_GE(m_boxes[0].Find(L"Error #4 - SQLITE_CANTOPEN"), 0) << shown;
     StopDialog();
 }
 

@@ -117,6 +117,19 @@ TEST_F(BackupTest, LocalDatabaseOffGivesTwoEntries) {
     Expect("Verbantine.cfg", "raw", g_strSettingsFile);
 }
 
+TEST_F(BackupTest, ArchiveIsWrittenUnderATemporaryNameAndLeftoversGo) {
+    // What a backup killed half-way left behind.
+    CreateDirectoryW(m_backup, nullptr);
+    const CString leftover = m_backup + L"Verbantine Backup 01.02.03 04.05.06.zip.part";
+    WriteFileBytes(leftover, "");
+    ScriptedBoxes boxes;
+    ASSERT_TRUE(m_dlg.Backup(false));
+    EXPECT_THAT(FilesIn(m_backup, L"*.part"), IsEmpty());
+    EXPECT_EQ(FilesIn(m_backup, L"*.zip").size(), 1u);
+    Expect("Common.db", "db", g_strCommonDbPath);
+    Expect("Verbantine.cfg", "raw", g_strSettingsFile);
+}
+
 // The local database in use and the common one in the middle of another program's write: the
 // archive holds what was committed.
 TEST_F(BackupTest, LocalDatabaseOnGivesThreeEntriesAndAnOpenWriteIsLeftOut) {

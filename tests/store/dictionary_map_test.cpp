@@ -66,13 +66,18 @@ TEST_F(DictionaryMapTest, FailureKeepsWhatWasReadAndIsShown) {
     EXPECT_EQ(m_boxes.Boxes()[0].text,
               CString(kMapError) + L"SQLITE_ERROR[1]: no such table: dictionary");
     EXPECT_EQ(m_boxes.Boxes()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+}
 
+TEST_F(DictionaryMapTest, DatabaseThatFailedToOpenAddsNoSecondMessage) {
+    // The start-up has shown the open's own error; the map takes what the other one has.
     g_dbCommon.Close();
+    EXPECT_THROW(g_dbCommon.Open(m_folder.File(L"no such folder\\common.db")), CppSQLite3Exception);
+    g_dbCommon.Close(); // as the tree's rebuild does after showing the open's error
+    EXPECT_FALSE(g_dbCommon.IsOpen());
+    DictionaryMap map;
     LoadDictionaryMap(map, &m_local);
-    EXPECT_TRUE(map.empty());
-    ASSERT_EQ(m_boxes.Boxes().size(), 2u);
-    EXPECT_EQ(m_boxes.Boxes()[1].text,
-              CString(kMapError) + L"CPPSQLITE_ERROR[1000]: Database not open");
+    EXPECT_EQ(Dump(map), L"greeting={\\rtf1 Servus}/1/l;own=o/2/l;");
+    EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
 } // namespace
