@@ -68,10 +68,10 @@ TEST_F(SelDlgLayoutTest, ShowingHidingMinimizingAndRestoringLeaveTheTreeInPlace)
     StartDialog();
     m_dlg->m_bMayShow = true;
     HWND dialog = m_dlg->GetSafeHwnd();
-    HWND tree = tree().GetSafeHwnd();
+    HWND treeWindow = tree().GetSafeHwnd();
     m_dlg->ShowWindow(SW_SHOWNOACTIVATE);
-    const RECT before = ChildRect(dialog, tree);
-    MoveCounter counter(tree);
+    const RECT before = ChildRect(dialog, treeWindow);
+    MoveCounter counter(treeWindow);
     for (int round = 0; round < 2; ++round) {
         m_dlg->ShowWindow(SW_HIDE);
         m_dlg->ShowWindow(SW_SHOWNOACTIVATE);
@@ -81,7 +81,7 @@ TEST_F(SelDlgLayoutTest, ShowingHidingMinimizingAndRestoringLeaveTheTreeInPlace)
         m_dlg->ShowWindow(SW_RESTORE);
     }
     EXPECT_EQ(counter.moves, 0);
-    const RECT after = ChildRect(dialog, tree);
+    const RECT after = ChildRect(dialog, treeWindow);
     EXPECT_TRUE(EqualRect(&before, &after));
     StopDialog();
 }
@@ -90,7 +90,7 @@ TEST_F(SelDlgLayoutTest, TheControlsFollowANewSizeAndComeBackAfterAMinimize) {
     StartDialog();
     m_dlg->m_bMayShow = true;
     HWND dialog = m_dlg->GetSafeHwnd();
-    HWND tree = tree().GetSafeHwnd();
+    HWND treeWindow = tree().GetSafeHwnd();
     HWND search = GetDlgItem(dialog, IDC_EDIT_SEARCH);
     m_dlg->ShowWindow(SW_SHOWNOACTIVATE);
     RECT window = {};
@@ -111,7 +111,7 @@ TEST_F(SelDlgLayoutTest, TheControlsFollowANewSizeAndComeBackAfterAMinimize) {
                           window.bottom - window.top, TRUE);
         RECT client = {};
         GetClientRect(dialog, &client);
-        const RECT treeRect = ChildRect(dialog, tree);
+        const RECT treeRect = ChildRect(dialog, treeWindow);
         const RECT searchRect = ChildRect(dialog, search);
         EXPECT_EQ(treeRect.right - treeRect.left, client.right) << c.width << "x" << c.height;
         EXPECT_EQ(searchRect.top, client.bottom - 52) << c.width << "x" << c.height;
