@@ -2,6 +2,7 @@
 // (the activation goes back to the window before it); one that never showed stays untouched.
 // Its layout: the controls follow a new size, and showing, hiding, minimizing and restoring at
 // the same size leave the tree where it is (moving it costs a relayout of all its rows).
+// Shown and restored without activation: an active dialog would stay in front of later tests.
 #include "seldlg_fixture.h"
 
 #include <commctrl.h>
@@ -75,14 +76,15 @@ TEST_F(SelDlgLayoutTest, ShowingHidingMinimizingAndRestoringLeaveTheTreeInPlace)
     for (int round = 0; round < 2; ++round) {
         m_dlg->ShowWindow(SW_HIDE);
         m_dlg->ShowWindow(SW_SHOWNOACTIVATE);
-        m_dlg->ShowWindow(SW_MINIMIZE);
+        m_dlg->ShowWindow(SW_SHOWMINNOACTIVE);
         m_dlg->ShowWindow(SW_HIDE);
         m_dlg->ShowWindow(SW_SHOWNOACTIVATE);
-        m_dlg->ShowWindow(SW_RESTORE);
+        m_dlg->ShowWindow(SW_SHOWNOACTIVATE);
     }
     EXPECT_EQ(counter.moves, 0);
     const RECT after = ChildRect(dialog, treeWindow);
     EXPECT_TRUE(EqualRect(&before, &after));
+    m_dlg->ShowWindow(SW_HIDE);
     StopDialog();
 }
 
@@ -102,8 +104,8 @@ TEST_F(SelDlgLayoutTest, TheControlsFollowANewSizeAndComeBackAfterAMinimize) {
     const Case cases[] = {{60, 80, false}, {-30, -20, false}, {90, 40, true}};
     for (const Case& c : cases) {
         if (c.minimizeFirst) {
-            m_dlg->ShowWindow(SW_MINIMIZE);
-            m_dlg->ShowWindow(SW_RESTORE);
+            m_dlg->ShowWindow(SW_SHOWMINNOACTIVE);
+            m_dlg->ShowWindow(SW_SHOWNOACTIVATE);
         }
         window.right += c.width;
         window.bottom += c.height;
@@ -116,6 +118,7 @@ TEST_F(SelDlgLayoutTest, TheControlsFollowANewSizeAndComeBackAfterAMinimize) {
         EXPECT_EQ(treeRect.right - treeRect.left, client.right) << c.width << "x" << c.height;
         EXPECT_EQ(searchRect.top, client.bottom - 52) << c.width << "x" << c.height;
     }
+    m_dlg->ShowWindow(SW_HIDE);
     StopDialog();
 }
 
