@@ -1,14 +1,18 @@
 // End-to-end timings of the program under Wine with 100,000 strings: start-up until the first
 // hot key is answered, hot key to the dialog visible and ready for keys, and pick (Enter) to
 // the text in notepad, over 50 pastes. The waits that the settings prescribe (Sleep before the
-// paste keys) are taken off the pick figure. The floor of the start-up is the load floor of the
-// store benchmark, measured in this run on the same database, plus the start of an empty
-// Windows program. Run it on a display with the test settings of test.sh (Wine's windows
-// unmanaged, so that activation moves the X focus). Prints the figures; it judges nothing.
+// paste keys) are taken off the pick figure. Each figure has a floor measured in the same run:
+// the start-up's is the load floor of the store benchmark on the same database plus the start
+// of an empty Windows program; the hot key's and the paste's are bare_paste.exe, a bare window
+// doing the same road, its rounds taken in turn with the program's. The program's step marks
+// (framework/step_marks.h) give what each step of both roads costs. Run it on a display with
+// the test settings of test.sh (Wine's windows unmanaged, so that activation moves the X
+// focus). Prints the figures and their ratios to the floors; it judges nothing.
 //
 // Usage: paste_bench.exe <verbantine.exe> <work folder>
 #include "bench/bench_tree.h"
 #include "engine/clipboard.h"
+#include "framework/step_marks.h"
 #include "res/resource.h"
 #include "shell/seldlg_ids.h"
 #include "store/cppsqlite3.h"
@@ -18,6 +22,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -28,6 +34,7 @@ constexpr int kFloorRounds = 3;
 constexpr int kSleepSetting = 50; // the settings' wait before the paste keys, in ms
 const wchar_t kText[] = L"benchmark text";
 const wchar_t kEmptyWindowTitle[] = L"paste_bench empty program";
+const wchar_t kBareWindowTitle[] = L"paste_bench bare window";
 
 template <class Condition> bool WaitFor(Condition condition, double timeoutMs) {
     const double start = Now();
@@ -167,14 +174,108 @@ std::vector<double> NotepadPasteTimes(HWND notepad, HWND edit) {
     return samples;
 }
 
-void Report(const char* what, std::vector<double> values) {
+double Percentile(std::vector<double> samples, int percent) {
+    std::sort(samples.begin(), samples.end());
+    return samples[(samples.size() - 1) * static_cast<size_t>(percent) / 100];
+}
+
+void Report(const char* what, const std::vector<double>& values) {
     if (values.empty()) {
-        printf("%-44s no samples\n", what);
+        printf("%-46s no samples\n", what);
         return;
     }
-    printf("%-44s median %7.1f ms   min %7.1f   max %7.1f   (%zu runs)\n", what, Median(values),
-           Best(values), *std::max_element(values.begin(), values.end()), values.size());
+    printf("%-46s median %6.1f ms  quartiles %6.1f-%-6.1f min %6.1f max %6.1f (%zu)\n", what,
+           Median(values), Percentile(values, 25), Percentile(values, 75), Best(values),
+           *std::max_element(values.begin(), values.end()), values.size());
 }
+
+void ReportRatio(const char* what, const std::vector<double>& values,
+                 const std::vector<double>& floor) {
+    if (values.empty() || floor.empty()) {
+        printf("%-46s no samples\n", what);
+        return;
+    }
+    printf("%-46s ratio %5.2f   (median %.1f ms / floor %.1f ms)\n", what,
+           Median(values) / Median(floor), Median(values), Median(floor));
+}
+
+// The program's step marks, in a block of shared memory whose name it finds in its
+// environment.
+class StepMarks {
+public:
+    StepMarks() {
+        m_name.Format(L"Local\\paste_bench_marks_%lu", GetCurrentProcessId());
+        m_mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                       sizeof(StepMarkBlock), m_name);
+        if (m_mapping)
+            m_block = static_cast<StepMarkBlock*>(
+                MapViewOfFile(m_mapping, FILE_MAP_WRITE, 0, 0, sizeof(StepMarkBlock)));
+        if (m_block)
+            SetEnvironmentVariableW(kStepMarksVariable, m_name);
+        LARGE_INTEGER frequency;
+        QueryPerformanceFrequency(&frequency);
+        m_msPerCount = 1000.0 / static_cast<double>(frequency.QuadPart);
+    }
+    ~StepMarks() {
+        SetEnvironmentVariableW(kStepMarksVariable, nullptr);
+        if (m_block)
+            UnmapViewOfFile(m_block);
+        if (m_mapping)
+            CloseHandle(m_mapping);
+    }
+    StepMarks(const StepMarks&) = delete;
+    StepMarks& operator=(const StepMarks&) = delete;
+
+    void Reset() {
+        if (m_block)
+            InterlockedExchange(&m_block->next, 0);
+    }
+    // The marks since Reset, each as the time since start (a Now() value) and the cost since
+    // the mark before; end, a time the benchmark saw, closes the round.
+    void Collect(double start, double end, const char* endName) {
+        if (!m_block)
+            return;
+        const LONG count = std::min<LONG>(static_cast<LONG>(m_block->next), kStepMarkSlots);
+        double previous = start;
+        for (LONG i = 0; i < count; ++i) {
+            const double at = static_cast<double>(m_block->marks[i].counter) * m_msPerCount;
+            Add(m_block->marks[i].name, at - start, at - previous);
+            previous = at;
+        }
+        Add(endName, end - start, end - previous);
+    }
+    void Print(const char* heading) const {
+        printf("%s\n", heading);
+        for (const std::string& name : m_order) {
+            const Step& step = m_steps.at(name);
+            printf("  %-22s at %6.1f ms   step %6.1f ms  (median; quartiles %.1f-%.1f, %zu)\n",
+                   name.c_str(), Median(step.at), Median(step.cost), Percentile(step.cost, 25),
+                   Percentile(step.cost, 75), step.cost.size());
+        }
+    }
+    void Clear() {
+        m_steps.clear();
+        m_order.clear();
+    }
+
+private:
+    struct Step {
+        std::vector<double> at, cost;
+    };
+    void Add(const std::string& name, double at, double cost) {
+        if (!m_steps.count(name))
+            m_order.push_back(name);
+        m_steps[name].at.push_back(at);
+        m_steps[name].cost.push_back(cost);
+    }
+
+    CString m_name;
+    HANDLE m_mapping = nullptr;
+    StepMarkBlock* m_block = nullptr;
+    double m_msPerCount = 0;
+    std::map<std::string, Step> m_steps;
+    std::vector<std::string> m_order;
+};
 
 void WriteSettings(const CString& path) {
     // No backup and no history: what is left is the program's own work and the prescribed waits.
@@ -187,6 +288,88 @@ void WriteSettings(const CString& path) {
     DWORD written = 0;
     WriteFile(file, ini, static_cast<DWORD>(strlen(ini)), &written, nullptr);
     CloseHandle(file);
+}
+
+// One window's road, for the program's dialog and the bare window alike.
+struct Road {
+    HWND window = nullptr;
+    HWND tree = nullptr;
+    std::vector<double> visible, ready, paste;
+};
+
+// A key press as the user makes it, into the foreground window.
+void Press(WORD key) {
+    INPUT input[2] = {};
+    for (INPUT& one : input) {
+        one.type = INPUT_KEYBOARD;
+        one.ki.wVk = key;
+        one.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    }
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
+bool IsReady(const Road& road) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    const DWORD thread = GetWindowThreadProcessId(road.window, nullptr);
+    return GetForegroundWindow() == road.window && GetGUIThreadInfo(thread, &info) &&
+           info.hwndFocus == road.tree;
+}
+
+// Notepad in front, the hot key's message as the system posts it, the window ready, Enter,
+// the text in notepad. The marks, when given, are collected for both halves.
+bool RunRound(Road& road, HWND notepad, HWND edit, int sleepMs, StepMarks* marks,
+              StepMarks* pasteMarks) {
+    SetForegroundWindow(notepad);
+    WaitFor([&] { return GetForegroundWindow() == notepad; }, 5000);
+    if (marks)
+        marks->Reset();
+    const double hotKey = Now();
+    PostMessageW(road.window, WM_HOTKEY, IDHOT_SELDLG, MAKELPARAM(MOD_CONTROL, 'U'));
+    if (!WaitFor([&] { return IsWindowVisible(road.window) != FALSE; }, 10000)) {
+        printf("the window did not show\n");
+        return false;
+    }
+    road.visible.push_back(Now() - hotKey);
+    if (!WaitFor([&] { return IsReady(road); }, 5000)) {
+        printf("the window did not come to the front\n");
+        return false;
+    }
+    const double ready = Now();
+    road.ready.push_back(ready - hotKey);
+    const LRESULT before = TextLength(edit);
+    // The dialog's own work after the tree got the focus ends before it reads keys.
+    DWORD_PTR unused = 0;
+    SendMessageTimeoutW(road.window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &unused);
+    if (marks) {
+        marks->Collect(hotKey, ready, "seen in front");
+        pasteMarks->Reset();
+    }
+    const double pick = Now();
+    Press(VK_RETURN);
+    if (!WaitFor([&] { return TextLength(edit) > before; }, 10000)) {
+        wchar_t title[128] = {}, focusClass[64] = {};
+        HWND front = GetForegroundWindow();
+        GetWindowTextW(front, title, 128);
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof(info);
+        if (GetGUIThreadInfo(GetWindowThreadProcessId(front, nullptr), &info))
+            GetClassNameW(info.hwndFocus, focusClass, 64);
+        printf("the text did not arrive in notepad (in front: \"%ls\", focus in %ls; "
+               "dialog %s)\n",
+               title, focusClass, IsWindowVisible(road.window) ? "shown" : "hidden");
+        return false;
+    }
+    const double arrived = Now();
+    road.paste.push_back(arrived - pick - sleepMs);
+    // The clipboard is put back after a second wait; then the window is done.
+    WaitFor([&] { return !IsWindowVisible(road.window); }, 5000);
+    Sleep(2 * sleepMs);
+    WaitFor([] { return false; }, 20); // messages pumped a while
+    if (pasteMarks)
+        pasteMarks->Collect(pick, arrived, "text in notepad");
+    return true;
 }
 
 } // namespace
@@ -220,6 +403,8 @@ int wmain(int argc, wchar_t** argv) {
 
     const std::vector<double> notepadTimes = NotepadPasteTimes(notepad, edit);
 
+    StepMarks showMarks;
+    StepMarks pasteMarks;
     // Start-up: until the first hot key, posted as soon as the window exists, shows the dialog.
     CString command;
     command.Format(L"\"%s\" -s=%s -c=%s -l=%sLocal.db", exe.GetString(), settings.GetString(),
@@ -230,86 +415,91 @@ int wmain(int argc, wchar_t** argv) {
         fprintf(stderr, "the program did not start\n");
         return 1;
     }
-    HWND dialog = nullptr;
-    WaitFor([&] { return (dialog = FindWindowW(nullptr, kSelDlgTitle)) != nullptr; }, 120000);
-    if (!dialog) {
+    Road own;
+    WaitFor([&] { return (own.window = FindWindowW(nullptr, kSelDlgTitle)) != nullptr; }, 120000);
+    if (!own.window) {
         fprintf(stderr, "the program's window did not appear\n");
         return 1;
     }
-    PostMessageW(dialog, WM_HOTKEY, IDHOT_SELDLG, MAKELPARAM(MOD_CONTROL, 'U'));
-    WaitFor([&] { return IsWindowVisible(dialog) != FALSE; }, 120000);
+    PostMessageW(own.window, WM_HOTKEY, IDHOT_SELDLG, MAKELPARAM(MOD_CONTROL, 'U'));
+    WaitFor([&] { return IsWindowVisible(own.window) != FALSE; }, 120000);
     const double startUp = Now() - started;
 
-    HWND tree = GetDlgItem(dialog, IDC_TREE);
-    const DWORD dialogThread = GetWindowThreadProcessId(dialog, nullptr);
-    auto ready = [&] {
-        GUITHREADINFO info = {};
-        info.cbSize = sizeof(info);
-        return GetForegroundWindow() == dialog && GetGUIThreadInfo(dialogThread, &info) &&
-               info.hwndFocus == tree;
-    };
-    // A key press as the user makes it, into the foreground window.
-    auto press = [](WORD key) {
-        INPUT input[2] = {};
-        for (INPUT& one : input) {
-            one.type = INPUT_KEYBOARD;
-            one.ki.wVk = key;
-            one.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
-        }
-        input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        SendInput(2, input, sizeof(INPUT));
-    };
-    WaitFor(ready, 5000);
-    press(VK_ESCAPE);
-    WaitFor([&] { return !IsWindowVisible(dialog); }, 5000);
-    std::vector<double> visibleTimes, readyTimes, pasteTimes;
-    for (int i = 0; i < kPastes; ++i) {
-        SetForegroundWindow(notepad);
-        WaitFor([&] { return GetForegroundWindow() == notepad; }, 5000);
-        // The hot key's message as the system posts it.
-        const double hotKey = Now();
-        PostMessageW(dialog, WM_HOTKEY, IDHOT_SELDLG, MAKELPARAM(MOD_CONTROL, 'U'));
-        if (!WaitFor([&] { return IsWindowVisible(dialog) != FALSE; }, 10000)) {
-            printf("the dialog did not show\n");
-            break;
-        }
-        visibleTimes.push_back(Now() - hotKey);
-        if (!WaitFor(ready, 5000)) {
-            printf("the dialog did not come to the front\n");
-            break;
-        }
-        readyTimes.push_back(Now() - hotKey);
-        const LRESULT before = TextLength(edit);
-        const double pick = Now();
-        press(VK_RETURN);
-        if (!WaitFor([&] { return TextLength(edit) > before; }, 10000)) {
-            printf("the text did not arrive in notepad\n");
-            break;
-        }
-        pasteTimes.push_back(Now() - pick - kSleepSetting);
-        // The clipboard is put back after a second wait; then the dialog is done.
-        WaitFor([&] { return !IsWindowVisible(dialog); }, 5000);
-        Sleep(2 * kSleepSetting);
+    own.tree = GetDlgItem(own.window, IDC_TREE);
+    WaitFor([&] { return IsReady(own); }, 5000);
+    Press(VK_ESCAPE);
+    WaitFor([&] { return !IsWindowVisible(own.window); }, 5000);
+    // The floors' bare window, beside this program, of the dialog's size and tree.
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    CString bareExe = self;
+    bareExe = bareExe.Left(bareExe.ReverseFind(L'\\') + 1) + L"bare_paste.exe";
+    PROCESS_INFORMATION bareProcess = {};
+    Road bare;
+    // Its tree is made after its window: both are waited for.
+    RECT dialogRect = {};
+    GetWindowRect(own.window, &dialogRect);
+    CString bareCommand;
+    bareCommand.Format(L"\"%s\" %d %d %d %d", bareExe.GetString(),
+                       dialogRect.right - dialogRect.left, dialogRect.bottom - dialogRect.top,
+                       kStrings / kBenchFolderSize, kBenchFolderSize);
+    if (Start(bareCommand, bareProcess))
+        WaitFor(
+            [&] {
+                bare.window = FindWindowW(nullptr, kBareWindowTitle);
+                bare.tree = bare.window ? FindWindowExW(bare.window, nullptr, WC_TREEVIEWW, nullptr)
+                                        : nullptr;
+                return bare.tree != nullptr;
+            },
+            30000);
+    if (!bare.tree) {
+        fprintf(stderr, "%ls did not start (window %p)\n", bareExe.GetString(),
+                static_cast<void*>(bare.window));
+        return 1;
     }
 
-    printf("\nWine and Xvfb; times in ms.\n");
-    printf("Start-up to the first hot key answered:      %7.1f ms\n", startUp);
-    printf("  floor: load %.1f (scan + bare tree) + empty program start %.1f = %.1f; "
-           "ratio %.2f\n",
-           loadFloor, emptyStart, loadFloor + emptyStart, startUp / (loadFloor + emptyStart));
-    Report("Hot key to dialog visible", visibleTimes);
-    Report("Hot key to dialog in front, tree focused", readyTimes);
-    Report("Pick (Enter) to text in notepad, less Sleep", pasteTimes);
-    Report("  of which notepad's own paste (Ctrl+V to text)", notepadTimes);
-    if (!pasteTimes.empty() && !notepadTimes.empty())
-        printf("  the program's own part of a paste:          median %7.1f ms\n",
-               Median(pasteTimes) - Median(notepadTimes));
-    printf("(Sleep=%d ms is taken off the pick figure; the clipboard is put back after a second "
-           "wait, outside the figure.)\n",
-           kSleepSetting);
+    // A first round of each, not counted: the first paste loads what later ones find ready.
+    RunRound(bare, notepad, edit, 0, nullptr, nullptr);
+    RunRound(own, notepad, edit, kSleepSetting, nullptr, nullptr);
+    for (Road* road : {&bare, &own}) {
+        road->visible.clear();
+        road->ready.clear();
+        road->paste.clear();
+    }
+    for (int i = 0; i < kPastes; ++i) {
+        if (!RunRound(bare, notepad, edit, 0, nullptr, nullptr) ||
+            !RunRound(own, notepad, edit, kSleepSetting, &showMarks, &pasteMarks))
+            break;
+    }
 
-    PostMessageW(dialog, WM_QUIT_PROGRAM, 0, 0);
+    printf("\nWine and Xvfb; times in ms; the floors' rounds taken in turn with the program's.\n");
+    printf("Start-up to the first hot key answered:       %7.1f ms\n", startUp);
+    printf("  floor: load %.1f (scan + bare tree) + empty program start %.1f = %.1f\n", loadFloor,
+           emptyStart, loadFloor + emptyStart);
+    Report("Hot key to dialog visible", own.visible);
+    Report("Hot key to dialog in front, tree focused", own.ready);
+    Report("  floor b: bare window in front, tree focused", bare.ready);
+    Report("Pick (Enter) to text in notepad, less Sleep", own.paste);
+    Report("  floor a: bare paste, Enter to text", bare.paste);
+    Report("  notepad's own paste (Ctrl+V to text)", notepadTimes);
+    if (!own.paste.empty() && !notepadTimes.empty())
+        printf("  the program's part beyond notepad's:         median %6.1f ms\n",
+               Median(own.paste) - Median(notepadTimes));
+    printf("(Sleep=%d ms is taken off the pick figure; the clipboard is put back after a second "
+           "wait, outside the figure.)\n\n",
+           kSleepSetting);
+    printf("Ratios to the floors of this run:\n");
+    ReportRatio("  start-up / (load + empty program)", {startUp}, {loadFloor + emptyStart});
+    ReportRatio("  hot key to front, tree focused / floor b", own.ready, bare.ready);
+    ReportRatio("  a paste, less Sleep / floor a", own.paste, bare.paste);
+    printf("\n");
+    showMarks.Print("Steps from the hot key's message (the program's marks):");
+    pasteMarks.Print("Steps from the pick (Enter pressed):");
+
+    PostMessageW(own.window, WM_QUIT_PROGRAM, 0, 0);
     End(program);
+    PostMessageW(bare.window, WM_CLOSE, 0, 0);
+    End(bareProcess);
     TerminateProcess(notepadProcess.hProcess, 0);
     End(notepadProcess);
     return 0;

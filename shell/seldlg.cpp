@@ -174,13 +174,25 @@ void CSelDlg::SetupControls() {
     m_checkHideWindowAfter.SetWindowText(GetLangText(L"main", L"53", L"And Close", 256));
 }
 
-void CSelDlg::LayoutControls() {
+bool CSelDlg::LayoutControls() {
     RECT rc;
     GetClientRect(&rc);
     const int l = rc.left, t = rc.top, r = rc.right, b = rc.bottom;
-    auto place = [this](int id, int x, int y, int cx, int cy) {
-        if (HWND control = ::GetDlgItem(m_hWnd, id))
-            ::MoveWindow(control, x, y, cx, cy, TRUE);
+    bool moved = false;
+    // A control already in its place is left alone: moving the tree costs it a new layout and
+    // a repaint of all its rows, even to the same rectangle.
+    auto place = [this, &moved](int id, int x, int y, int cx, int cy) {
+        HWND control = ::GetDlgItem(m_hWnd, id);
+        if (!control)
+            return;
+        RECT now = {};
+        ::GetWindowRect(control, &now);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&now), 2);
+        if (now.left == x && now.top == y && now.right - now.left == cx &&
+            now.bottom - now.top == cy)
+            return;
+        ::MoveWindow(control, x, y, cx, cy, TRUE);
+        moved = true;
     };
     place(IDC_CHECK_HIDE_AFTER, l + 5, b - 25, 100, 20);
     place(IDC_TOOLBAR, r - 71, b - 25, 66, 20);
@@ -192,6 +204,7 @@ void CSelDlg::LayoutControls() {
         place(IDC_TREE, l, t, r - l, (b - 59) - t);
     else
         place(IDC_TREE, l, t, r - l, b - t);
+    return moved;
 }
 
 void CSelDlg::LoadPlacement() {
@@ -236,10 +249,9 @@ void CSelDlg::LoadPlacement() {
 
 void CSelDlg::OnSize(UINT nType, int cx, int cy) {
     CNewDialog::OnSize(nType, cx, cy);
-    if (m_tree.GetSafeHwnd()) {
-        LayoutControls();
+    // Minimized, the client area is empty: the controls keep their places for the restore.
+    if (m_tree.GetSafeHwnd() && nType != SIZE_MINIMIZED && LayoutControls())
         Invalidate();
-    }
     if (IsWindowVisible()) {
         if (nType == SIZE_MAXIMIZED)
             g_bSelDlgMaximized = true;

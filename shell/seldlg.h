@@ -287,7 +287,8 @@ protected:
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnTaskbarCreated(WPARAM wParam, LPARAM lParam);
     void SetupControls();
-    void LayoutControls();
+    // Places the controls for the client size; true when one of them moved.
+    bool LayoutControls();
     void LoadPlacement();
 
     void OnSize(UINT nType, int cx, int cy) override;

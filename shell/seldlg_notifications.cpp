@@ -4,10 +4,12 @@
 
 #include "engine/clipboard.h"
 #include "engine/engine_globals.h"
+#include "framework/step_marks.h"
 #include "settings/globals.h"
 #include "settings/settings_file.h"
 
 LRESULT CSelDlg::OnHotKeyMessage(WPARAM wParam, LPARAM) {
+    MarkStep("hotkey received");
     if (m_bBusy || m_bModalChildOpen)
         return 1;
     const int id = static_cast<int>(wParam);
@@ -41,7 +43,9 @@ LRESULT CSelDlg::OnHotKeyMessage(WPARAM wParam, LPARAM) {
             }
         } else {
             RememberTarget();
+            MarkStep("target remembered");
             ShowSelDlg();
+            MarkStep("dialog shown");
         }
     } else if (id == IDHOT_OPEN_MAIN_WINDOW) {
         OnOpenMainWindow();

@@ -5,6 +5,7 @@
 #include "engine/engine_globals.h"
 #include "engine/paste_wait.h"
 #include "engine/paste_sequence.h"
+#include "framework/step_marks.h"
 #include "settings/globals.h"
 #include "shell/seldlg.h"
 #include "store/databases.h"
@@ -93,9 +94,11 @@ void CSelDlg::PasteItem(HTREEITEM item, bool asPlainText) {
     PasteBusyScope busy(m_bBusy);
     ClearPasteStop();
     m_bRestoreAfterPaste = false;
+    MarkStep("paste start");
     // The user's clipboard could not be saved, so nothing may overwrite it.
     if (g_bRestoreClipboard && !m_clipSnapshot.Capture())
         return;
+    MarkStep("clipboard saved");
     PumpMessages(0, 0);
     m_bInPaste = true;
 
@@ -125,8 +128,11 @@ void CSelDlg::PasteItem(HTREEITEM item, bool asPlainText) {
     // snapshot already put back at the end of the session is not put back again.
     if ((g_bRestoreClipboard || m_bRestoreAfterPaste) && m_clipSnapshot.Holds()) {
         PasteWait(g_nSleep);
+        MarkStep("restore waited");
         WaitForOfferRead();
+        MarkStep("offer read");
         m_clipSnapshot.RestoreAll(true);
+        MarkStep("clipboard restored");
     }
     busy.End();
 
@@ -145,6 +151,7 @@ void CSelDlg::PasteItem(HTREEITEM item, bool asPlainText) {
         else
             m_editSearch.SetWindowText(L"");
     }
+    MarkStep("paste end");
 }
 
 void CSelDlg::PasteTextItem(HTREEITEM item) {
@@ -152,7 +159,9 @@ void CSelDlg::PasteTextItem(HTREEITEM item) {
     g_hLastPastedItem = item;
     CString text;
     const bool expanded = FetchExpanded(*this, item, ItemType::TextString, false, text);
+    MarkStep("text fetched");
     ReturnFocusToTarget();
+    MarkStep("dialog hidden");
     if (!expanded)
         return;
     PrepareClipMacro(text);
@@ -164,14 +173,20 @@ void CSelDlg::PasteTextItem(HTREEITEM item) {
         if (PasteStopRequested() ||
             !PutPasteSegmentOnClipboard(segment, g_bAddClipboardViewerIgnoreFormat))
             return false;
+        MarkStep("clipboard set");
         PasteWait(g_nSleep);
+        MarkStep("sleep waited");
         if (PasteStopRequested())
             return false;
         SendPasteKeys();
+        MarkStep("keys sent");
         return true;
     };
     actions.runMacro = [this](const CString& macro) { RunActionMacro(macro); };
-    actions.afterStep = [] { PumpMessages(kFirstKeyMessage, kLastKeyMessage); };
+    actions.afterStep = [] {
+        PumpMessages(kFirstKeyMessage, kLastKeyMessage);
+        MarkStep("keys pumped");
+    };
     PasteTextSegments(text, actions);
 }
 

@@ -2,6 +2,7 @@
 #include "shell/seldlg.h"
 
 #include "engine/clipboard.h"
+#include "framework/step_marks.h"
 #include "settings/globals.h"
 #include "shell/config_hooks.h"
 #include "shell/window_activation.h"
@@ -21,6 +22,7 @@ void CSelDlg::ShowSelDlg() {
     if (m_bTreeStale)
         BuildTree();
     m_bMayShow = true;
+    MarkStep("tree ready");
 
     PrepareActivationByWindowManager(m_hWnd);
     WINDOWPLACEMENT placement = {};
@@ -65,8 +67,10 @@ void CSelDlg::ShowSelDlg() {
         SetWindowPlacement(&placement);
     }
 
+    MarkStep("placed");
     BringToFront();
     m_tree.SetFocus();
+    MarkStep("tree focused");
     if (g_bShowToolTip)
         ShowItemToolTip();
 
@@ -82,10 +86,12 @@ void CSelDlg::BringToFront() {
     // Keys typed meanwhile wait for the dialog's loop and its keyboard map.
     SendMessage(WM_SYSCOMMAND, SC_HOTKEY, reinterpret_cast<LPARAM>(m_hWnd));
     PumpMessagesExceptInput();
+    MarkStep("hot key command");
     // Wine does not activate a window for SC_HOTKEY; Windows does and then this does nothing.
     if (::GetForegroundWindow() != m_hWnd) {
         ::SetForegroundWindow(m_hWnd);
         PumpMessagesExceptInput();
+        MarkStep("set foreground");
     }
 }
 
