@@ -5,11 +5,11 @@ Usage: make_config_window_icons.py OUTPUT_FOLDER
 """
 import math
 import os
-import struct
 import sys
 
 from make_icons import (SMALL_SIZES, blend, folder_icon, frame, near_segment, page, rect,
-                        render, rounded_rect, rtf_icon, text_icon, write_ico)
+                        render, rounded_rect, rtf_icon, text_icon, write_bmp_pixels,
+                        write_ico)
 
 CLEAR = (0.0, 0.0, 0.0, 0.0)
 GREEN = (0.15, 0.60, 0.20, 1.0)
@@ -228,24 +228,18 @@ MASK = (192, 192, 192)
 def write_toolbar(path):
     size = TOOLBAR_SIZE
     images = [render(draw, size) for draw in TOOLBAR]
-    width = size * len(images)
-    stride = (width * 3 + 3) // 4 * 4
-    rows = bytearray()
-    for y in reversed(range(size)):
-        row = bytearray()
+    pixels = []
+    for y in range(size):
+        line = []
         for image in images:
             for r, g, b, a in image[y]:
                 if a < 96:
-                    row += bytes((MASK[2], MASK[1], MASK[0]))
+                    line.append(MASK)
                 else:
                     f = a / 255.0
-                    row += bytes(int(round(c * f + 255 * (1 - f))) for c in (b, g, r))
-        row += bytes(stride - len(row))
-        rows += row
-    header = struct.pack("<IiiHHIIiiII", 40, width, size, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
-    file_header = struct.pack("<2sIHHI", b"BM", 14 + len(header) + len(rows), 0, 0, 14 + len(header))
-    with open(path, "wb") as f:
-        f.write(file_header + header + bytes(rows))
+                    line.append(tuple(int(round(c * f + 255 * (1 - f))) for c in (r, g, b)))
+        pixels.append(line)
+    write_bmp_pixels(path, pixels)
 
 
 def main():
