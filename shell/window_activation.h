@@ -13,10 +13,14 @@ bool ActivateTargetWindow(HWND target, HWND self);
 // manager such as openbox does not focus a newly mapped window that has no taskbar button;
 // it does focus a minimized window that is restored. So under Wine the hidden window is first
 // shown minimized, and its restore then brings the keyboard with it. Nothing happens on
-// Windows, where the activation carries the keyboard, or for a visible window.
+// Windows, where the activation carries the keyboard, under Wine with its windows unmanaged
+// (Wine then moves the focus itself), or for a visible window.
 void PrepareActivationByWindowManager(HWND hwnd);
 
-// Whether the program runs under Wine (ntdll exports wine_get_version); replaceable for tests.
-using RunsUnderWineFn = bool (*)();
-RunsUnderWineFn SetRunsUnderWineHandler(RunsUnderWineFn handler);
-bool RunsUnderWine();
+// Whether the program runs under Wine (ntdll exports wine_get_version) with its X11 driver's
+// "Managed" setting on, the default; replaceable for tests.
+using WindowManagerCheckFn = bool (*)();
+WindowManagerCheckFn SetWindowManagerCheck(WindowManagerCheckFn check);
+bool WineLeavesFocusToWindowManager();
+// The check itself, read anew (the one above is read once).
+bool DetectWineWindowManager();

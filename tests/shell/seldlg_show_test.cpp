@@ -9,6 +9,9 @@
 
 #include <commctrl.h>
 
+#include <cwchar>
+#include <string>
+
 namespace {
 
 // Counts the moves and resizes a window gets.
@@ -127,7 +130,7 @@ TEST_F(SelDlgHideTest, OnlyAHiddenWindowUnderWineIsShownMinimizedBeforeItIsActiv
     StartDialog();
     m_dlg->m_bMayShow = true; // as once it has been called up
     HWND self = m_dlg->GetSafeHwnd();
-    const RunsUnderWineFn previous = SetRunsUnderWineHandler(FakeWine);
+    const WindowManagerCheckFn previous = SetWindowManagerCheck(FakeWine);
     g_wine = false;
     PrepareActivationByWindowManager(self);
     EXPECT_FALSE(m_dlg->IsWindowVisible());
@@ -139,9 +142,39 @@ TEST_F(SelDlgHideTest, OnlyAHiddenWindowUnderWineIsShownMinimizedBeforeItIsActiv
     m_dlg->ShowWindow(SW_RESTORE);
     PrepareActivationByWindowManager(self);
     EXPECT_FALSE(::IsIconic(self)) << "a visible window is left as it is";
-    SetRunsUnderWineHandler(previous);
+    SetWindowManagerCheck(previous);
     m_dlg->ShowWindow(SW_HIDE);
     StopDialog();
+}
+
+// Wine's own key for this program is read before its general one, and only "y", "t" and "1"
+// in either case leave the windows to a window manager.
+TEST(WineWindowManagerTest, TheProgramsOwnKeyIsReadBeforeTheGeneralOne) {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    const std::wstring exe = std::wstring(path).substr(std::wstring(path).find_last_of(L"\\") + 1);
+    const std::wstring appKey = L"Software\\Wine\\AppDefaults\\" + exe;
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, (appKey + L"\\X11 Driver").c_str(),
+                                             0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr));
+    const struct {
+        const wchar_t* value;
+        bool managed;
+    } cases[] = {{L"N", false},   {L"no", false}, {L"", false}, {L"Y", true},
+                 {L"true", true}, {L"1", true},   {L"0", false}};
+    for (const auto& one : cases) {
+        RegSetValueExW(key, L"Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>(one.value),
+                       static_cast<DWORD>((wcslen(one.value) + 1) * sizeof(wchar_t)));
+        EXPECT_EQ(one.managed, DetectWineWindowManager()) << one.value;
+    }
+    RegCloseKey(key);
+    RegDeleteTreeW(HKEY_CURRENT_USER, appKey.c_str());
+    // Without it the general key holds; test.sh switches the window manager off there.
+    wchar_t general[8] = {};
+    DWORD size = sizeof(general);
+    const bool set = RegGetValueW(HKEY_CURRENT_USER, L"Software\\Wine\\X11 Driver", L"Managed",
+                                  RRF_RT_REG_SZ, nullptr, general, &size) == ERROR_SUCCESS;
+    EXPECT_EQ(!set || (wcschr(L"yYtT1", general[0]) && general[0]), DetectWineWindowManager());
 }
 
 class SelDlgLayoutTest : public SelDlgFixture {};
