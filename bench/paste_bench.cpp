@@ -317,6 +317,34 @@ bool IsReady(const Road& road) {
            info.hwndFocus == road.tree;
 }
 
+BOOL CALLBACK MarkUpdateRegion(HWND child, LPARAM pending) {
+    if (!GetUpdateRect(child, nullptr, FALSE))
+        return TRUE;
+    *reinterpret_cast<bool*>(pending) = true;
+    return FALSE;
+}
+
+bool HasUpdateRegion(HWND window) {
+    bool pending = GetUpdateRect(window, nullptr, FALSE) != FALSE;
+    if (!pending)
+        EnumChildWindows(window, MarkUpdateRegion, reinterpret_cast<LPARAM>(&pending));
+    return pending;
+}
+
+// Until the window and its children have nothing left to paint, and the paint under way (its
+// region is validated when it starts) has ended: a sent message waits for the window's thread
+// to call for messages again.
+void WaitPainted(HWND window) {
+    const double start = Now();
+    while (Now() - start < 2000) {
+        DWORD_PTR unused = 0;
+        SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &unused);
+        if (!HasUpdateRegion(window))
+            return;
+        Sleep(1);
+    }
+}
+
 // Notepad in front, the hot key's message as the system posts it, the window ready, Enter,
 // the text in notepad. The marks, when given, are collected for both halves.
 bool RunRound(Road& road, HWND notepad, HWND edit, int sleepMs, StepMarks* marks,
@@ -339,9 +367,8 @@ bool RunRound(Road& road, HWND notepad, HWND edit, int sleepMs, StepMarks* marks
     const double ready = Now();
     road.ready.push_back(ready - hotKey);
     const LRESULT before = TextLength(edit);
-    // The dialog's own work after the tree got the focus ends before it reads keys.
-    DWORD_PTR unused = 0;
-    SendMessageTimeoutW(road.window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &unused);
+    // A user picks from a window that has been painted: the pick waits for that.
+    WaitPainted(road.window);
     if (marks) {
         marks->Collect(hotKey, ready, "seen in front");
         pasteMarks->Reset();

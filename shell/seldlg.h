@@ -140,7 +140,8 @@ public:
     void BringToFront();
     // While the dialog is in front: activates the target window; false when it cannot.
     bool HandBackToTarget();
-    void HideSelDlg();
+    // targetActivated: the target has been made the foreground window already.
+    void HideSelDlg(bool targetActivated = false);
     void ClearSearch();
     void OnOpenMainWindow();
     // WM_CONFDLG_DESTROYED: the configuration window's object is deleted.

@@ -6,6 +6,9 @@
 #include "engine/paste_wait.h"
 #include "engine/paste_sequence.h"
 #include "framework/step_marks.h"
+#include "shell/quiet_child_hide.h"
+
+#include <optional>
 #include "settings/globals.h"
 #include "shell/seldlg.h"
 #include "store/databases.h"
@@ -255,19 +258,27 @@ void CSelDlg::PrepareClipMacro(const CString& text) {
 
 void CSelDlg::ReturnFocusToTarget() {
     if (!g_bUseOldFocusBehaviour) {
+        QuietChildHide quietTree(m_tree);
         HandBackToTarget();
         ShowWindow(SW_HIDE);
         return;
     }
     if (::GetForegroundWindow() != m_hWnd)
         return;
+    const bool hides = IsWindowVisible() && m_bHideWindowAfter;
+    std::optional<QuietChildHide> quietTree;
+    if (hides)
+        quietTree.emplace(m_tree);
     const bool hideOnFocusLost = g_bHideOnFocusLost;
     g_bHideOnFocusLost = false;
-    if (m_hTargetWnd && ::IsWindow(m_hTargetWnd))
-        ::SetForegroundWindow(m_hTargetWnd);
+    // Under Wine the target becomes the foreground window only once its own thread has taken
+    // the activation, so the hide is told that it has been handed back.
+    const bool handedBack =
+        m_hTargetWnd && ::IsWindow(m_hTargetWnd) && ::SetForegroundWindow(m_hTargetWnd) != FALSE;
     g_bHideOnFocusLost = hideOnFocusLost;
-    if (IsWindowVisible() && m_bHideWindowAfter)
-        HideSelDlg();
+    if (hides)
+        HideSelDlg(handedBack);
+    quietTree.reset();
     PumpMessages(0, 0);
 }
 

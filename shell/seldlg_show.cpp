@@ -5,6 +5,7 @@
 #include "framework/step_marks.h"
 #include "settings/globals.h"
 #include "shell/config_hooks.h"
+#include "shell/quiet_child_hide.h"
 #include "shell/window_activation.h"
 
 namespace {
@@ -59,12 +60,20 @@ void CSelDlg::ShowSelDlg() {
             x = work.left + (Width(work) - width) / 2;
             y = work.top + (Height(work) - height) / 2;
         }
-        placement.flags = 0;
-        placement.rcNormalPosition = RECT{x, y, x + width, y + height};
-        // Shown without activation: BringToFront activates it as a hot key does. (Under Wine a
-        // window activated while hidden becomes the foreground window without the X focus.)
-        placement.showCmd = g_bSelDlgMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNOACTIVATE;
-        SetWindowPlacement(&placement);
+        const RECT place = {x, y, x + width, y + height};
+        if (!g_bSelDlgMaximized && !::IsIconic(m_hWnd) &&
+            EqualRect(&placement.rcNormalPosition, &place)) {
+            // In place already: showing it is all that placing it would do, and less work.
+            ShowWindow(SW_SHOWNOACTIVATE);
+        } else {
+            placement.flags = 0;
+            placement.rcNormalPosition = place;
+            // Shown without activation: BringToFront activates it as a hot key does. (Under
+            // Wine a window activated while hidden becomes the foreground window without the X
+            // focus.)
+            placement.showCmd = g_bSelDlgMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNOACTIVATE;
+            SetWindowPlacement(&placement);
+        }
     }
 
     MarkStep("placed");
@@ -83,16 +92,15 @@ void CSelDlg::ShowSelDlg() {
 void CSelDlg::BringToFront() {
     if (::GetForegroundWindow() == m_hWnd)
         return;
-    // Keys typed meanwhile wait for the dialog's loop and its keyboard map.
     SendMessage(WM_SYSCOMMAND, SC_HOTKEY, reinterpret_cast<LPARAM>(m_hWnd));
-    PumpMessagesExceptInput();
     MarkStep("hot key command");
     // Wine does not activate a window for SC_HOTKEY; Windows does and then this does nothing.
     if (::GetForegroundWindow() != m_hWnd) {
         ::SetForegroundWindow(m_hWnd);
-        PumpMessagesExceptInput();
         MarkStep("set foreground");
     }
+    // Once activated: keys typed meanwhile wait for the dialog's loop and its keyboard map.
+    PumpMessagesExceptInput();
 }
 
 bool CSelDlg::HandBackToTarget() {
@@ -106,11 +114,16 @@ bool CSelDlg::HandBackToTarget() {
     return handedBack;
 }
 
-void CSelDlg::HideSelDlg() {
+void CSelDlg::HideSelDlg(bool targetActivated) {
     const bool wasShown = IsWindowVisible() || ::GetForegroundWindow() == m_hWnd;
-    // The window the user came from gets the activation back by name, before the dialog goes.
-    const bool handedBack = HandBackToTarget();
-    ShowWindow(SW_HIDE);
+    bool handedBack = targetActivated;
+    {
+        QuietChildHide quietTree(m_tree);
+        // The window the user came from gets the activation back by name, before the dialog
+        // goes, unless a paste has just given it back.
+        handedBack = handedBack || HandBackToTarget();
+        ShowWindow(SW_HIDE);
+    }
     if (!m_bInPaste) {
         if (m_bSearchMode)
             ClearSearch();

@@ -5,6 +5,7 @@
 // the same size leave the tree where it is (moving it costs a relayout of all its rows).
 #include "seldlg_fixture.h"
 #include "shell/seldlg_ids.h"
+#include "settings/globals.h"
 #include "shell/window_activation.h"
 
 #include <commctrl.h>
@@ -37,6 +38,33 @@ private:
     }
     HWND m_window;
 };
+
+// Counts the WM_PAINT messages a window gets.
+class PaintCounter {
+public:
+    explicit PaintCounter(HWND window) : m_window(window) {
+        SetWindowSubclass(m_window, Proc, 2, reinterpret_cast<DWORD_PTR>(this));
+    }
+    PaintCounter(const PaintCounter&) = delete;
+    PaintCounter& operator=(const PaintCounter&) = delete;
+    ~PaintCounter() { RemoveWindowSubclass(m_window, Proc, 2); }
+    int paints = 0;
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                 DWORD_PTR data) {
+        if (message == WM_PAINT)
+            ++reinterpret_cast<PaintCounter*>(data)->paints;
+        return DefSubclassProc(window, message, wParam, lParam);
+    }
+    HWND m_window;
+};
+
+void PumpAll() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
+}
 
 RECT ChildRect(HWND parent, HWND child) {
     RECT rect = {};
@@ -92,10 +120,19 @@ TEST_F(SelDlgHideTest, HidingTheDialogInFrontActivatesTheTargetWithoutMinimizing
     m_dlg->ShowWindow(SW_SHOW);
     SetForegroundWindow(m_dlg->GetSafeHwnd());
     ASSERT_EQ(GetForegroundWindow(), m_dlg->GetSafeHwnd());
-    m_dlg->HideSelDlg();
+    HWND tree = ::GetDlgItem(m_dlg->GetSafeHwnd(), IDC_TREE);
+    SetFocus(tree);
+    PumpAll();
+    {
+        // Losing the focus, a tree view repaints at once; not for a dialog that goes.
+        PaintCounter treePaints(tree);
+        m_dlg->HideSelDlg();
+        EXPECT_EQ(0, treePaints.paints);
+    }
     EXPECT_EQ(GetForegroundWindow(), target);
     EXPECT_FALSE(m_dlg->IsWindowVisible());
     EXPECT_FALSE(::IsIconic(m_dlg->GetSafeHwnd()));
+    EXPECT_TRUE(GetWindowLongW(tree, GWL_STYLE) & WS_VISIBLE) << "shown again with the dialog";
     DestroyWindow(target);
     StopDialog();
 }
@@ -116,6 +153,29 @@ TEST_F(SelDlgHideTest, ActivatingTheTargetNeedsAVisibleTopLevelWindowOtherThanTh
         EXPECT_FALSE(ActivateTargetWindow(target, self)) << target;
     DestroyWindow(hidden);
     DestroyWindow(disabled);
+    StopDialog();
+}
+
+// The paste of the old focus behaviour activates the target and then hides the dialog: it is
+// not minimized as well (its next showing would restore it and activate it on the way).
+TEST_F(SelDlgHideTest, APasteThatHandedTheTargetBackHidesTheDialogWithoutMinimizing) {
+    StartDialog();
+    HWND target = CreateWindowExW(0, L"STATIC", L"target", WS_POPUP | WS_VISIBLE, 10, 10, 80, 60,
+                                  nullptr, nullptr, nullptr, nullptr);
+    const bool oldFocus = g_bUseOldFocusBehaviour;
+    g_bUseOldFocusBehaviour = true;
+    m_dlg->m_hTargetWnd = target;
+    m_dlg->m_bHideWindowAfter = TRUE;
+    m_dlg->m_bMayShow = true;
+    m_dlg->ShowWindow(SW_SHOW);
+    SetForegroundWindow(m_dlg->GetSafeHwnd());
+    ASSERT_EQ(GetForegroundWindow(), m_dlg->GetSafeHwnd());
+    m_dlg->ReturnFocusToTarget();
+    EXPECT_EQ(GetForegroundWindow(), target);
+    EXPECT_FALSE(m_dlg->IsWindowVisible());
+    EXPECT_FALSE(::IsIconic(m_dlg->GetSafeHwnd()));
+    g_bUseOldFocusBehaviour = oldFocus;
+    DestroyWindow(target);
     StopDialog();
 }
 
