@@ -430,6 +430,7 @@ int wmain(int argc, wchar_t** argv) {
 
     const std::vector<double> notepadTimes = NotepadPasteTimes(notepad, edit);
 
+    StepMarks startMarks;
     StepMarks showMarks;
     StepMarks pasteMarks;
     // Start-up: until the first hot key, posted as soon as the window exists, shows the dialog.
@@ -451,6 +452,7 @@ int wmain(int argc, wchar_t** argv) {
     PostMessageW(own.window, WM_HOTKEY, IDHOT_SELDLG, MAKELPARAM(MOD_CONTROL, 'U'));
     WaitFor([&] { return IsWindowVisible(own.window) != FALSE; }, 120000);
     const double startUp = Now() - started;
+    startMarks.Collect(started, started + startUp, "seen shown");
 
     own.tree = GetDlgItem(own.window, IDC_TREE);
     WaitFor([&] { return IsReady(own); }, 5000);
@@ -520,6 +522,7 @@ int wmain(int argc, wchar_t** argv) {
     ReportRatio("  hot key to front, tree focused / floor b", own.ready, bare.ready);
     ReportRatio("  a paste, less Sleep / floor a", own.paste, bare.paste);
     printf("\n");
+    startMarks.Print("Steps of the start-up (from the start of its process):");
     showMarks.Print("Steps from the hot key's message (the program's marks):");
     pasteMarks.Print("Steps from the pick (Enter pressed):");
 

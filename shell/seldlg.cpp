@@ -2,6 +2,7 @@
 
 #include "engine/engine_globals.h"
 #include "framework/ddx.h"
+#include "framework/step_marks.h"
 #include "res/resource.h"
 #include "shell/command_line.h"
 #include "settings/globals.h"
@@ -109,6 +110,7 @@ BOOL CSelDlg::OnInitDialog() {
     g_pSelDlg = this;
 
     LoadSettingsAndInit();
+    MarkStep("settings read");
     CreateImageLists();
     BuildContextMenu();
 
@@ -118,6 +120,7 @@ BOOL CSelDlg::OnInitDialog() {
     if (g_bShowToolTip)
         CreateToolTip();
     SetupControls();
+    MarkStep("controls set up");
 
     CacheCommon();
     if (g_bUseLocalDB)
@@ -125,7 +128,9 @@ BOOL CSelDlg::OnInitDialog() {
     else
         g_strLocalDbWorkPath.Empty();
 
+    MarkStep("databases copied");
     BuildTree();
+    MarkStep("tree built");
     if (g_bNeedClipHistory)
         JoinClipboardChain();
     if (!g_bUseVistaClipboardAPI) {

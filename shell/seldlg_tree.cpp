@@ -3,6 +3,7 @@
 
 #include "engine/engine_globals.h"
 #include "framework/msgbox.h"
+#include "framework/step_marks.h"
 #include "settings/globals.h"
 #include "store/cppsqlite3.h"
 #include "store/databases.h"
@@ -104,6 +105,7 @@ void CSelDlg::BuildTree() {
                 m_tree.LoadCommonFiltered(g_dbCommon, search, false, 0, nullptr);
             else
                 m_tree.LoadCommon(g_dbCommon, false, 0, nullptr);
+            MarkStep("common tree loaded");
         } catch (const CppSQLite3Exception& e) {
             ShowDatabaseError(L"Verbantine: Can't Build Tree().\n Error #5 - ", e);
         }

@@ -3,6 +3,7 @@
 #include "config/config_hooks_install.h"
 #include "kits/newmenu.h"
 #include "settings/lang_text.h"
+#include "framework/step_marks.h"
 #include "shell/help_key.h"
 #include "shell/seldlg.h"
 #include "shell/single_instance.h"
@@ -13,6 +14,7 @@ CVerbantineApp theApp;
 CSelDlg* g_pModalDlg = nullptr;
 
 BOOL CVerbantineApp::InitInstance() {
+    MarkStep("program entered");
     // Before anything else: a second start hands over to the first and ends.
     CSingleInstance singleInstance;
     if (!singleInstance.Acquire(CString(m_lpCmdLine) == L"/Restart"))
@@ -26,6 +28,7 @@ BOOL CVerbantineApp::InitInstance() {
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
     LoadLibraryW(L"riched20.dll");
+    MarkStep("libraries loaded");
 
     InstallConfigHooks();
     g_pModalDlg = new CSelDlg();

@@ -87,18 +87,40 @@ private:
                 row.data = q.GetText(6);
             m_rows.push_back(std::move(row));
         }
-        if (!sqlOrder) {
-            std::sort(m_rows.begin(), m_rows.end(), [](const TreeRow& a, const TreeRow& b) {
-                if (a.pid != b.pid)
-                    return a.pid < b.pid;
-                if (a.posNull != b.posNull)
-                    return a.posNull;
-                if (a.pos != b.pos)
-                    return a.pos < b.pos;
-                return a.id < b.id;
-            });
-        }
+        if (!sqlOrder)
+            SortRows();
         return true;
+    }
+
+    // By parent and position: small keys are sorted, and each row is moved once.
+    void SortRows() {
+        struct Key {
+            int pid, pos, id;
+            bool posNull;
+            size_t index;
+        };
+        std::vector<Key> keys;
+        keys.reserve(m_rows.size());
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            const TreeRow& row = m_rows[i];
+            keys.push_back({row.pid, row.pos, row.id, row.posNull, i});
+        }
+        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+            if (a.pid != b.pid)
+                return a.pid < b.pid;
+            if (a.posNull != b.posNull)
+                return a.posNull;
+            if (a.pos != b.pos)
+                return a.pos < b.pos;
+            if (a.id != b.id)
+                return a.id < b.id;
+            return a.index < b.index;
+        });
+        std::vector<TreeRow> sorted;
+        sorted.reserve(m_rows.size());
+        for (const Key& key : keys)
+            sorted.push_back(std::move(m_rows[key.index]));
+        m_rows = std::move(sorted);
     }
 
     std::vector<TreeRow> m_rows;
