@@ -3,11 +3,12 @@
 // the text in notepad, over 50 pastes. The waits that the settings prescribe (Sleep before the
 // paste keys) are taken off the pick figure. Each figure has a floor measured in the same run:
 // the start-up's is the load floor of the store benchmark on the same database plus the start
-// of an empty Windows program; the hot key's and the paste's are bare_paste.exe, a bare window
-// doing the same road, its rounds taken in turn with the program's. The program's step marks
-// (framework/step_marks.h) give what each step of both roads costs. Run it on a display with
-// the test settings of test.sh (Wine's windows unmanaged, so that activation moves the X
-// focus). Prints the figures and their ratios to the floors; it judges nothing.
+// of an empty Windows program (each the median of three, as the program's start-up is); the hot
+// key's and the paste's are bare_paste.exe, a bare window doing the same road, its rounds taken in
+// turn with the program's. The program's step marks (framework/step_marks.h) give what each step of
+// both roads costs. Run it on a display with the test settings of test.sh (Wine's windows
+// unmanaged, so that activation moves the X focus). Prints the figures and their ratios to the
+// floors; it judges nothing.
 //
 // Usage: paste_bench.exe <verbantine.exe> <work folder>
 #include "bench/bench_tree.h"
@@ -58,7 +59,7 @@ void MakePasteDatabase(const CString& path) {
 }
 
 // The floor of loading the database: a names scan and inserting as many items into a bare
-// tree view, the best of a few rounds.
+// tree view, the median of a few rounds.
 double LoadFloor(const CString& path) {
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_TREEVIEW_CLASSES};
     InitCommonControlsEx(&icc);
@@ -72,7 +73,7 @@ double LoadFloor(const CString& path) {
         floors.push_back(scan + InsertBare(tree, kStrings, true));
     }
     DestroyWindow(tree);
-    return Best(floors);
+    return Median(floors);
 }
 
 bool Start(const CString& commandLine, PROCESS_INFORMATION& process) {
@@ -123,7 +124,7 @@ double EmptyProgramStart() {
             PostMessageW(window, WM_CLOSE, 0, 0);
         End(process);
     }
-    return Best(samples);
+    return Median(samples);
 }
 
 HWND StartNotepad(PROCESS_INFORMATION& process) {
@@ -433,26 +434,38 @@ int wmain(int argc, wchar_t** argv) {
     StepMarks startMarks;
     StepMarks showMarks;
     StepMarks pasteMarks;
-    // Start-up: until the first hot key, posted as soon as the window exists, shows the dialog.
+    // Start-up: until the first hot key, posted as soon as the window exists, shows the dialog;
+    // the program is started a few times, ended between them, and the last one is kept.
     CString command;
     command.Format(L"\"%s\" -s=%s -c=%s -l=%sLocal.db", exe.GetString(), settings.GetString(),
                    db.GetString(), folder.GetString());
     PROCESS_INFORMATION program = {};
-    const double started = Now();
-    if (!Start(command, program)) {
-        fprintf(stderr, "the program did not start\n");
-        return 1;
-    }
     Road own;
-    WaitFor([&] { return (own.window = FindWindowW(nullptr, kSelDlgTitle)) != nullptr; }, 120000);
-    if (!own.window) {
-        fprintf(stderr, "the program's window did not appear\n");
-        return 1;
+    std::vector<double> startUps;
+    for (int round = 0; round < kFloorRounds; ++round) {
+        startMarks.Reset();
+        const double started = Now();
+        if (!Start(command, program)) {
+            fprintf(stderr, "the program did not start\n");
+            return 1;
+        }
+        own.window = nullptr;
+        WaitFor([&] { return (own.window = FindWindowW(nullptr, kSelDlgTitle)) != nullptr; },
+                120000);
+        if (!own.window) {
+            fprintf(stderr, "the program's window did not appear\n");
+            return 1;
+        }
+        PostMessageW(own.window, WM_HOTKEY, IDHOT_SELDLG, MAKELPARAM(MOD_CONTROL, 'U'));
+        WaitFor([&] { return IsWindowVisible(own.window) != FALSE; }, 120000);
+        const double startUp = Now() - started;
+        startUps.push_back(startUp);
+        startMarks.Collect(started, started + startUp, "seen shown");
+        if (round + 1 == kFloorRounds)
+            break;
+        PostMessageW(own.window, WM_QUIT_PROGRAM, 0, 0);
+        End(program);
     }
-    PostMessageW(own.window, WM_HOTKEY, IDHOT_SELDLG, MAKELPARAM(MOD_CONTROL, 'U'));
-    WaitFor([&] { return IsWindowVisible(own.window) != FALSE; }, 120000);
-    const double startUp = Now() - started;
-    startMarks.Collect(started, started + startUp, "seen shown");
 
     own.tree = GetDlgItem(own.window, IDC_TREE);
     WaitFor([&] { return IsReady(own); }, 5000);
@@ -502,9 +515,10 @@ int wmain(int argc, wchar_t** argv) {
     }
 
     printf("\nWine and Xvfb; times in ms; the floors' rounds taken in turn with the program's.\n");
-    printf("Start-up to the first hot key answered:       %7.1f ms\n", startUp);
-    printf("  floor: load %.1f (scan + bare tree) + empty program start %.1f = %.1f\n", loadFloor,
-           emptyStart, loadFloor + emptyStart);
+    Report("Start-up to the first hot key answered", startUps);
+    printf("  floor: load %.1f (scan + bare tree, median) + empty program start %.1f (median) = "
+           "%.1f\n",
+           loadFloor, emptyStart, loadFloor + emptyStart);
     Report("Hot key to dialog visible", own.visible);
     Report("Hot key to dialog in front, tree focused", own.ready);
     Report("  floor b: bare window in front, tree focused", bare.ready);
@@ -518,7 +532,7 @@ int wmain(int argc, wchar_t** argv) {
            "wait, outside the figure.)\n\n",
            kSleepSetting);
     printf("Ratios to the floors of this run:\n");
-    ReportRatio("  start-up / (load + empty program)", {startUp}, {loadFloor + emptyStart});
+    ReportRatio("  start-up / (load + empty program)", startUps, {loadFloor + emptyStart});
     ReportRatio("  hot key to front, tree focused / floor b", own.ready, bare.ready);
     ReportRatio("  a paste, less Sleep / floor a", own.paste, bare.paste);
     printf("\n");
