@@ -139,12 +139,11 @@ void MyCTreeCtr::CollapseOrExpandAll(bool collapse, HTREEITEM start) {
               [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& entry : containers) {
         HTREEITEM item = entry.second;
-        if (!GetChildItem(item))
-            continue;
         // Only folders that change: every expand or collapse makes the control lay out the
-        // items that follow.
+        // items that follow. (The state is asked first: collapsing all, most folders are
+        // collapsed already.)
         const bool expanded = GetItemState(item, TVIS_EXPANDED) != 0;
-        if (expanded == collapse)
+        if (expanded == collapse && GetChildItem(item))
             Expand(item, collapse ? TVE_COLLAPSE : TVE_EXPAND);
     }
 }

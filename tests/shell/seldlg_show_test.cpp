@@ -15,50 +15,41 @@
 
 namespace {
 
-// Counts the moves and resizes a window gets.
-class MoveCounter {
+// Counts the messages of one kind that a window gets.
+class MessageCounter {
 public:
-    explicit MoveCounter(HWND window) : m_window(window) {
+    using Pick = bool (*)(UINT message, LPARAM lParam);
+    MessageCounter(HWND window, Pick pick) : m_window(window), m_pick(pick) {
         SetWindowSubclass(m_window, Proc, 1, reinterpret_cast<DWORD_PTR>(this));
     }
-    MoveCounter(const MoveCounter&) = delete;
-    MoveCounter& operator=(const MoveCounter&) = delete;
-    ~MoveCounter() { RemoveWindowSubclass(m_window, Proc, 1); }
-    int moves = 0;
+    MessageCounter(const MessageCounter&) = delete;
+    MessageCounter& operator=(const MessageCounter&) = delete;
+    ~MessageCounter() { RemoveWindowSubclass(m_window, Proc, 1); }
+    int count = 0;
 
 private:
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                  DWORD_PTR data) {
-        if (message == WM_WINDOWPOSCHANGED) {
-            const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
-            if ((pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
-                ++reinterpret_cast<MoveCounter*>(data)->moves;
-        }
+        auto* counter = reinterpret_cast<MessageCounter*>(data);
+        if (counter->m_pick(message, lParam))
+            ++counter->count;
         return DefSubclassProc(window, message, wParam, lParam);
     }
     HWND m_window;
+    Pick m_pick;
 };
 
-// Counts the WM_PAINT messages a window gets.
-class PaintCounter {
-public:
-    explicit PaintCounter(HWND window) : m_window(window) {
-        SetWindowSubclass(m_window, Proc, 2, reinterpret_cast<DWORD_PTR>(this));
-    }
-    PaintCounter(const PaintCounter&) = delete;
-    PaintCounter& operator=(const PaintCounter&) = delete;
-    ~PaintCounter() { RemoveWindowSubclass(m_window, Proc, 2); }
-    int paints = 0;
+// A move or a resize.
+bool IsMove(UINT message, LPARAM lParam) {
+    if (message != WM_WINDOWPOSCHANGED)
+        return false;
+    const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+    return (pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
+}
 
-private:
-    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                 DWORD_PTR data) {
-        if (message == WM_PAINT)
-            ++reinterpret_cast<PaintCounter*>(data)->paints;
-        return DefSubclassProc(window, message, wParam, lParam);
-    }
-    HWND m_window;
-};
+bool IsPaint(UINT message, LPARAM) {
+    return message == WM_PAINT;
+}
 
 void PumpAll() {
     MSG msg;
@@ -125,9 +116,9 @@ TEST_F(SelDlgHideTest, HidingTheDialogInFrontActivatesTheTargetWithoutMinimizing
     PumpAll();
     {
         // Losing the focus, a tree view repaints at once; not for a dialog that goes.
-        PaintCounter treePaints(tree);
+        MessageCounter treePaints(tree, IsPaint);
         m_dlg->HideSelDlg();
-        EXPECT_EQ(0, treePaints.paints);
+        EXPECT_EQ(0, treePaints.count);
     }
     EXPECT_EQ(GetForegroundWindow(), target);
     EXPECT_FALSE(m_dlg->IsWindowVisible());
@@ -246,7 +237,7 @@ TEST_F(SelDlgLayoutTest, ShowingHidingMinimizingAndRestoringLeaveTheTreeInPlace)
     HWND treeWindow = tree().GetSafeHwnd();
     m_dlg->ShowWindow(SW_SHOWNOACTIVATE);
     const RECT before = ChildRect(dialog, treeWindow);
-    MoveCounter counter(treeWindow);
+    MessageCounter counter(treeWindow, IsMove);
     for (int round = 0; round < 2; ++round) {
         m_dlg->ShowWindow(SW_HIDE);
         m_dlg->ShowWindow(SW_SHOWNOACTIVATE);
@@ -255,7 +246,7 @@ TEST_F(SelDlgLayoutTest, ShowingHidingMinimizingAndRestoringLeaveTheTreeInPlace)
         m_dlg->ShowWindow(SW_SHOWNOACTIVATE);
         m_dlg->ShowWindow(SW_SHOWNOACTIVATE);
     }
-    EXPECT_EQ(counter.moves, 0);
+    EXPECT_EQ(counter.count, 0);
     const RECT after = ChildRect(dialog, treeWindow);
     EXPECT_TRUE(EqualRect(&before, &after));
     m_dlg->ShowWindow(SW_HIDE);
