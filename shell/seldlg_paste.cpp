@@ -6,13 +6,13 @@
 #include "engine/paste_wait.h"
 #include "engine/paste_sequence.h"
 #include "framework/step_marks.h"
-#include "shell/quiet_child_hide.h"
-
-#include <optional>
 #include "settings/globals.h"
+#include "shell/quiet_child_hide.h"
 #include "shell/seldlg.h"
 #include "store/databases.h"
 #include "store/item_text.h"
+
+#include <optional>
 
 namespace {
 
