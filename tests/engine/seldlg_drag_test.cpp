@@ -12,31 +12,20 @@ namespace {
 
 using pastetest::UnicodeBytes;
 
-// A drop target of the test: accepts copies and records the formats it was given.
-class RecordingTarget final : public IDropTarget {
+// A drop target of the test: records the entries, the effects offered and the text dropped.
+class RecordingTarget final : public CopyDropTarget {
 public:
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDropTarget)) {
-            *ppv = static_cast<IDropTarget*>(this);
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override {
+    int entered = 0;
+    int dropped = 0;
+    DWORD allowed = 0;
+    std::string text;
+
+private:
+    void OnEnter(DWORD offered) override {
         ++entered;
-        allowed = *effect;
-        *effect &= DROPEFFECT_COPY;
-        return S_OK;
+        allowed = offered;
     }
-    STDMETHODIMP DragOver(DWORD, POINTL, DWORD* effect) override {
-        *effect &= DROPEFFECT_COPY;
-        return S_OK;
-    }
-    STDMETHODIMP DragLeave() override { return S_OK; }
-    STDMETHODIMP Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
+    void OnDrop(IDataObject* data) override {
         FORMATETC format = {CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
         STGMEDIUM medium = {};
         if (data->GetData(&format, &medium) == S_OK) {
@@ -46,13 +35,7 @@ public:
             ReleaseStgMedium(&medium);
         }
         ++dropped;
-        *effect &= DROPEFFECT_COPY;
-        return S_OK;
     }
-    int entered = 0;
-    int dropped = 0;
-    DWORD allowed = 0;
-    std::string text;
 };
 
 class SelDlgDragTest : public pastetest::PasteDialogTest {

@@ -76,38 +76,19 @@ TEST_F(DataSourceTest, EveryFormatIsHandedOutAsACopyAndOthersAreRefused) {
     data->Release();
 }
 
-// A drop target of our own: accepts copies and records what it was given.
-class RecordingTarget final : public IDropTarget {
+// A drop target of our own: records whether it was entered and what it was given.
+class RecordingTarget final : public CopyDropTarget {
 public:
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDropTarget)) {
-            *ppv = static_cast<IDropTarget*>(this);
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override {
-        m_entered = true;
-        *effect &= DROPEFFECT_COPY;
-        return S_OK;
-    }
-    STDMETHODIMP DragOver(DWORD, POINTL, DWORD* effect) override {
-        *effect &= DROPEFFECT_COPY;
-        return S_OK;
-    }
-    STDMETHODIMP DragLeave() override { return S_OK; }
-    STDMETHODIMP Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
-        m_received = ReadAll(data);
-        m_dropped = true;
-        *effect &= DROPEFFECT_COPY;
-        return S_OK;
-    }
     bool m_entered = false;
     bool m_dropped = false;
     Received m_received;
+
+private:
+    void OnEnter(DWORD) override { m_entered = true; }
+    void OnDrop(IDataObject* data) override {
+        m_received = ReadAll(data);
+        m_dropped = true;
+    }
 };
 
 // Drops as soon as the drag has run a few rounds over the target (the test moves no mouse
