@@ -1,16 +1,12 @@
 #include "framework/wnd.h"
 
 #include "framework/app.h"
-
-#include <commctrl.h>
+#include "framework/window_table.h"
 
 #include <exception>
 
 namespace {
-constexpr UINT_PTR kSubclassId = 0x5642;
 constexpr wchar_t kDefaultClass[] = L"VbWnd";
-// The window property that names the attached object (for FromHandlePermanent).
-constexpr wchar_t kObjectProp[] = L"VbWndObject";
 
 // The object that CreateEx attaches to the next window created on this thread.
 thread_local CWnd* t_pCreating = nullptr;
@@ -158,23 +154,49 @@ HWND CWnd::Detach() {
 }
 
 bool CWnd::Hook(HWND hWnd) {
-    if (!::SetPropW(hWnd, kObjectProp, this))
+    const WindowAttachment existing = FindWindowAttachment(hWnd);
+    if (existing.wnd)
         return false;
-    if (!::SetWindowSubclass(hWnd, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) {
-        ::RemovePropW(hWnd, kObjectProp);
-        return false;
+    if (existing.super) {
+        // Detached earlier under another procedure: ours is still in the chain.
+        m_pfnSuper = existing.super;
+        m_hWnd = hWnd;
+        m_bSubclassed = true;
+        SetAttachedObject(hWnd, this);
+        return true;
     }
+    const auto super = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hWnd, GWLP_WNDPROC));
+    if (!super)
+        return false;
+    m_pfnSuper = super;
     m_hWnd = hWnd;
     m_bSubclassed = true;
+    AddWindowAttachment(hWnd, WindowAttachment{this, super});
+    ::SetLastError(0);
+    if (!::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StaticWindowProc)) &&
+        ::GetLastError() != 0) {
+        RemoveWindowAttachment(hWnd);
+        m_pfnSuper = nullptr;
+        m_hWnd = nullptr;
+        m_bSubclassed = false;
+        return false;
+    }
     return true;
 }
 
 void CWnd::Unhook() {
     if (m_bSubclassed && m_hWnd) {
-        ::RemoveWindowSubclass(m_hWnd, SubclassProc, kSubclassId);
-        ::RemovePropW(m_hWnd, kObjectProp);
+        if (::GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC) ==
+            reinterpret_cast<LONG_PTR>(StaticWindowProc)) {
+            ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+            RemoveWindowAttachment(m_hWnd);
+        } else {
+            // Another procedure took over after ours and calls it: ours passes messages on.
+            SetAttachedObject(m_hWnd, nullptr);
+        }
     }
     m_bSubclassed = false;
+    m_pfnSuper = nullptr;
 }
 
 BOOL CWnd::SubclassWindow(HWND hWnd) {
@@ -195,7 +217,7 @@ HWND CWnd::UnsubclassWindow() {
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
-    return hWnd ? static_cast<CWnd*>(::GetPropW(hWnd, kObjectProp)) : nullptr;
+    return hWnd ? FindWindowAttachment(hWnd).wnd : nullptr;
 }
 
 BOOL CWnd::WalkPreTranslateTree(MSG* pMsg) {
@@ -212,16 +234,22 @@ BOOL CWnd::PreTranslateMessage(MSG*) {
     return FALSE;
 }
 
-LRESULT CALLBACK CWnd::SubclassProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                    DWORD_PTR refData) {
-    CWnd* wnd = reinterpret_cast<CWnd*>(refData);
+LRESULT CALLBACK CWnd::StaticWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const WindowAttachment attachment = FindWindowAttachment(hWnd);
+    if (!attachment.super)
+        return ::DefWindowProcW(hWnd, message, wParam, lParam);
+    CWnd* wnd = attachment.wnd;
     if (message == WM_NCDESTROY) {
         // The last message: detach, then let the object go (PostNcDestroy may delete it).
-        const LRESULT result = ::DefSubclassProc(hWnd, message, wParam, lParam);
-        ::RemoveWindowSubclass(hWnd, SubclassProc, kSubclassId);
-        ::RemovePropW(hWnd, kObjectProp);
+        const LRESULT result = ::CallWindowProcW(attachment.super, hWnd, message, wParam, lParam);
+        if (::GetWindowLongPtrW(hWnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(StaticWindowProc))
+            ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(attachment.super));
+        RemoveWindowAttachment(hWnd);
+        if (!wnd)
+            return result;
         wnd->m_hWnd = nullptr;
         wnd->m_bSubclassed = false;
+        wnd->m_pfnSuper = nullptr;
         wnd->m_bOwnsWindow = false;
         wnd->m_pCurrentMsg = nullptr;
         if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == wnd)
@@ -236,12 +264,20 @@ LRESULT CALLBACK CWnd::SubclassProc(HWND hWnd, UINT message, WPARAM wParam, LPAR
         return result;
     }
 
+    if (!wnd)
+        return ::CallWindowProcW(attachment.super, hWnd, message, wParam, lParam);
     const CurrentMsg current = {message, wParam, lParam};
     const CurrentMsg* previous = wnd->m_pCurrentMsg;
     wnd->m_pCurrentMsg = &current;
     LRESULT result = 0;
     try {
-        result = wnd->WindowProc(message, wParam, lParam);
+        // A child's notification goes to the child's own object first.
+        CWnd* child = nullptr;
+        if (message == WM_NOTIFY && lParam)
+            child = FromHandlePermanent(reinterpret_cast<const NMHDR*>(lParam)->hwndFrom);
+        if (!child || child == wnd ||
+            !child->OnChildNotify(reinterpret_cast<NMHDR*>(lParam), &result))
+            result = wnd->WindowProc(message, wParam, lParam);
     } catch (const std::exception& e) {
         TraceException(e.what());
         result = 0;
@@ -306,8 +342,8 @@ LRESULT CWnd::Default() {
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (m_bSubclassed)
-        return ::DefSubclassProc(m_hWnd, message, wParam, lParam);
+    if (m_bSubclassed && m_pfnSuper)
+        return ::CallWindowProcW(m_pfnSuper, m_hWnd, message, wParam, lParam);
     return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
 }
 

@@ -1,11 +1,11 @@
 // CWnd: an HWND with thin inline operations, creation, subclassing and message dispatch.
 //
-// An object is attached to its window by SetWindowSubclass (the object is the subclass's
-// reference data; a window property names it for FromHandlePermanent). Every message of an attached
-// window passes the exception barrier of the subclass procedure, then WindowProc, which dispatches
-// through the message maps (the most derived table first) and passes what no entry takes to the
-// default processing. A window the object created (CreateEx, CDialog::Create) is destroyed with the
-// object; a window it only subclassed is left alone.
+// An object is attached to its window by the framework's window procedure, which replaces the
+// window's own and finds the object in the process's table of attached windows (window_table.h).
+// Every message of an attached window passes the exception barrier of that procedure, then
+// WindowProc, which dispatches through the message maps (the most derived table first) and passes
+// what no entry takes to the window's own procedure. A window the object created (CreateEx,
+// CDialog::Create) is destroyed with the object; a window it only subclassed is left alone.
 #pragma once
 
 #include "framework/cstring.h"
@@ -82,6 +82,9 @@ public:
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // Called after the window's last message (WM_NCDESTROY), when the object is detached.
     virtual void PostNcDestroy() {}
+    // A notification of this window's to its parent, offered here before the parent handles it
+    // (when the parent is a framework window); true when taken, with the parent's answer.
+    virtual bool OnChildNotify(NMHDR*, LRESULT*) { return false; }
 
     // Handlers of the ON_WM_... entries; each passes the message to the default processing.
     virtual void OnDestroy();
@@ -192,7 +195,7 @@ public:
 
 protected:
     // How this object is joined to m_hWnd.
-    bool m_bSubclassed = false; // SetWindowSubclass installed
+    bool m_bSubclassed = false; // the framework's window procedure installed
     bool m_bOwnsWindow = false; // created by this object: destroyed with it
 
     // Installs the subclass procedure; every message then reaches WindowProc.
@@ -204,12 +207,12 @@ private:
         WPARAM wParam;
         LPARAM lParam;
     };
-    static LRESULT CALLBACK SubclassProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR idSubclass, DWORD_PTR refData);
+    static LRESULT CALLBACK StaticWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam);
     void Unhook();
 
     const CurrentMsg* m_pCurrentMsg = nullptr;
+    WNDPROC m_pfnSuper = nullptr; // the window's procedure before ours
 
     friend class CDialog;
 };

@@ -276,6 +276,7 @@ void CSelDlg::ReturnFocusToTarget() {
     const bool handedBack =
         m_hTargetWnd && ::IsWindow(m_hTargetWnd) && ::SetForegroundWindow(m_hTargetWnd) != FALSE;
     g_bHideOnFocusLost = hideOnFocusLost;
+    MarkStep("target activated");
     if (hides)
         HideSelDlg(handedBack);
     quietTree.reset();

@@ -347,7 +347,7 @@ LRESULT CALLBACK MyCTreeCtr::DeletingParentProc(HWND hWnd, UINT message, WPARAM 
     return ::CallWindowProcW(t_deleting.parentProc, hWnd, message, wParam, lParam);
 }
 
-// ---- Reflection of TVN_DELETEITEM ----
+// ---- Notifications handed back by the parent ----
 
 LRESULT MyCTreeCtr::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!m_hHookedParent)
@@ -372,38 +372,54 @@ void MyCTreeCtr::HookParent() {
     HWND parent = ::GetParent(m_hWnd);
     if (!parent)
         return;
-    if (::SetWindowSubclass(parent, ParentProc, reinterpret_cast<UINT_PTR>(this),
-                            reinterpret_cast<DWORD_PTR>(this)))
+    // A framework window offers its children's notifications to them itself.
+    if (CWnd::FromHandlePermanent(parent)) {
         m_hHookedParent = parent;
+        return;
+    }
+    if (::SetWindowSubclass(parent, ParentProc, reinterpret_cast<UINT_PTR>(this),
+                            reinterpret_cast<DWORD_PTR>(this))) {
+        m_hHookedParent = parent;
+        m_bParentSubclassed = true;
+    }
 }
 
 void MyCTreeCtr::UnhookParent() {
     if (!m_hHookedParent)
         return;
-    ::RemoveWindowSubclass(m_hHookedParent, ParentProc, reinterpret_cast<UINT_PTR>(this));
+    if (m_bParentSubclassed)
+        ::RemoveWindowSubclass(m_hHookedParent, ParentProc, reinterpret_cast<UINT_PTR>(this));
     m_hHookedParent = nullptr;
+    m_bParentSubclassed = false;
+}
+
+bool MyCTreeCtr::OnChildNotify(NMHDR* header, LRESULT* pResult) {
+    if (header->hwndFrom != m_hWnd)
+        return false;
+    const bool deleting = header->code == TVN_DELETEITEMW || header->code == TVN_DELETEITEMA;
+    const bool dragging = header->code == TVN_BEGINDRAGW || header->code == TVN_BEGINDRAGA;
+    if (!deleting && !dragging)
+        return false;
+    *pResult = 0;
+    try {
+        if (deleting)
+            OnDeleteItem(header, pResult);
+        else
+            OnBeginDrag(header, pResult);
+    } catch (const std::exception& e) {
+        OutputDebugStringA(e.what());
+    } catch (...) {
+    }
+    return true;
 }
 
 LRESULT CALLBACK MyCTreeCtr::ParentProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam,
                                         UINT_PTR, DWORD_PTR refData) {
     auto* tree = reinterpret_cast<MyCTreeCtr*>(refData);
     if (message == WM_NOTIFY && lParam) {
-        auto* header = reinterpret_cast<NMHDR*>(lParam);
-        const bool deleting = header->code == TVN_DELETEITEMW || header->code == TVN_DELETEITEMA;
-        const bool dragging = header->code == TVN_BEGINDRAGW || header->code == TVN_BEGINDRAGA;
-        if (header->hwndFrom == tree->m_hWnd && (deleting || dragging)) {
-            LRESULT result = 0;
-            try {
-                if (deleting)
-                    tree->OnDeleteItem(header, &result);
-                else
-                    tree->OnBeginDrag(header, &result);
-            } catch (const std::exception& e) {
-                OutputDebugStringA(e.what());
-            } catch (...) {
-            }
+        LRESULT result = 0;
+        if (tree->OnChildNotify(reinterpret_cast<NMHDR*>(lParam), &result))
             return result;
-        }
     } else if (message == WM_NCDESTROY) {
         tree->UnhookParent();
     }

@@ -32,18 +32,17 @@ public:
     // ---- Queries and insertion, straight to the control ----
     //
     // The framework's queries and inserts go to the control's own window procedure here
-    // (QueryMessage) instead of through the subclass chain: under Wine every message to a
-    // subclassed window costs window-property lookups in the server (about 0.1 ms each), which
-    // would dominate loading and walking trees of many thousand items. Nothing in the chain
-    // acts on these messages.
+    // (QueryMessage) instead of through the framework's dispatch: loading and walking trees of
+    // many thousand items sends as many of these messages, and nothing in the chain acts on
+    // them.
 
     using CTreeCtrl::InsertItem;
     // Also records the new item's parent and row id for the walks below.
     HTREEITEM InsertItem(TVINSERTSTRUCTW* insert) override;
 
-    // Deletes every item and frees the records. Each deleted item notifies the parent, which
-    // under Wine costs a window-property lookup per item in the parent's subclass chain: for
-    // the deletions the parent's window procedure is a plain one for as long as this runs.
+    // Deletes every item and frees the records. Each deleted item notifies the parent: for the
+    // deletions the parent's window procedure is a plain one, ahead of whatever chain of
+    // procedures the parent has, for as long as this runs.
     BOOL DeleteAllItems();
 
     // Whether the control draws its changes (WM_SETREDRAW, as last sent to it).
@@ -169,8 +168,9 @@ private:
     HTREEITEM FindInSiblings(HTREEITEM first, int id, bool localMode) const;
     HTREEITEM FindInSubtree(HTREEITEM item, int id, bool localMode) const;
 
-    // The tree sends its notifications to its parent; a subclass of the parent hands
-    // TVN_DELETEITEM back to the control.
+    // TVN_DELETEITEM and TVN_BEGINDRAG, handed back by the parent: a framework window does it
+    // itself (OnChildNotify), any other parent through a subclass.
+    bool OnChildNotify(NMHDR* header, LRESULT* pResult) override;
     void HookParent();
     void UnhookParent();
     static LRESULT CALLBACK ParentProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam,
@@ -178,7 +178,8 @@ private:
     // The parent's window procedure while DeleteAllItems runs.
     static LRESULT CALLBACK DeletingParentProc(HWND hWnd, UINT message, WPARAM wParam,
                                                LPARAM lParam);
-    HWND m_hHookedParent = nullptr;
+    HWND m_hHookedParent = nullptr;   // the parent that hands the notifications back
+    bool m_bParentSubclassed = false; // through ParentProc
 
     LRESULT QueryMessage(UINT message, WPARAM wParam, LPARAM lParam) const override;
     mutable WNDPROC m_controlProc = nullptr; // the control class's window procedure

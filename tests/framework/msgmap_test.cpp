@@ -180,6 +180,39 @@ TEST_F(MessageMapTest, NotifyMatchesIdAndCodeAndReturnsTheHandlersResult) {
     }
 }
 
+// A child that takes its own clicks back from the parent.
+class CClickTakingChild : public CWnd {
+protected:
+    bool OnChildNotify(NMHDR* header, LRESULT* pResult) override {
+        if (header->code != static_cast<UINT>(NM_CLICK))
+            return false;
+        g_log.push_back("child click");
+        *pResult = 9;
+        return true;
+    }
+};
+
+TEST_F(MessageMapTest, AChildsNotificationIsOfferedToTheChildBeforeTheParent) {
+    CClickTakingChild child;
+    ASSERT_TRUE(child.SubclassWindow(m_control));
+    struct Case {
+        UINT code;
+        LRESULT expectedResult;
+        Log expected;
+    };
+    const Case cases[] = {
+        {static_cast<UINT>(NM_CLICK), 9, {"child click"}},
+        {static_cast<UINT>(NM_DBLCLK), 7, {"dblclk50"}}, // declined: the parent's map
+    };
+    for (const Case& c : cases) {
+        g_log.clear();
+        NMHDR header = {m_control, 50, c.code};
+        EXPECT_EQ(m_wnd.SendMessage(WM_NOTIFY, 50, reinterpret_cast<LPARAM>(&header)),
+                  c.expectedResult);
+        EXPECT_EQ(g_log, c.expected);
+    }
+}
+
 TEST_F(MessageMapTest, MessagesReachTheirHandlersWithTheirResults) {
     EXPECT_EQ(m_wnd.SendMessage(g_registeredMessage, 5), 2);
     EXPECT_EQ(m_wnd.SendMessage(WM_TEST_BASE_ONLY), 1);
@@ -267,6 +300,7 @@ TEST(CWndTest, SubclassedWindowOutlivesItsObjectAndCreatedWindowDoesNot) {
     EXPECT_TRUE(IsWindow(control));
     EXPECT_EQ(CWnd::FromHandlePermanent(control), nullptr);
     // Messages after the object has gone reach the window's own procedure.
+    EXPECT_EQ(GetWindowLongPtrW(control, GWLP_WNDPROC), GetClassLongPtrW(control, GCLP_WNDPROC));
     SetWindowTextW(control, L"still works");
     DestroyWindow(control);
 
@@ -277,5 +311,50 @@ TEST(CWndTest, SubclassedWindowOutlivesItsObjectAndCreatedWindowDoesNot) {
         created = owner;
     }
     EXPECT_FALSE(IsWindow(created));
+}
+// Counts the messages of the window it subclasses and passes them on.
+LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                              DWORD_PTR count) {
+    if (message == WM_SETTEXT)
+        ++*reinterpret_cast<int*>(count);
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+TEST(CWndTest, AnObjectDetachedUnderAnotherProcedureLeavesTheChainWhole) {
+    HWND control = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(control, nullptr);
+    int outerCount = 0;
+    CTestWnd second;
+    {
+        CTestWnd first;
+        ASSERT_TRUE(first.SubclassWindow(control));
+        // A procedure installed after ours, which calls ours in turn.
+        ASSERT_TRUE(
+            SetWindowSubclass(control, CountingProc, 1, reinterpret_cast<DWORD_PTR>(&outerCount)));
+        g_log.clear();
+        SetWindowTextW(control, L"one");
+        EXPECT_EQ(g_log, (Log{"nested"}));
+        EXPECT_EQ(first.m_textSeenAfterNested, L"one");
+    }
+    // The object has gone; the outer procedure, ours and the control's own still run in turn.
+    EXPECT_EQ(CWnd::FromHandlePermanent(control), nullptr);
+    g_log.clear();
+    SetWindowTextW(control, L"two");
+    EXPECT_EQ(outerCount, 2);
+    EXPECT_TRUE(g_log.empty());
+    wchar_t text[8] = {};
+    GetWindowTextW(control, text, 8);
+    EXPECT_STREQ(text, L"two");
+
+    // Another object takes the window over in the same place of the chain.
+    ASSERT_TRUE(second.SubclassWindow(control));
+    SetWindowTextW(control, L"three");
+    EXPECT_EQ(g_log, (Log{"nested"}));
+    EXPECT_EQ(outerCount, 3);
+    RemoveWindowSubclass(control, CountingProc, 1);
+    DestroyWindow(control);
+    EXPECT_EQ(second.m_hWnd, nullptr);
+    EXPECT_EQ(second.m_postNcDestroyCalls, 1);
 }
 } // namespace
