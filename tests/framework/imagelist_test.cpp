@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 namespace {
 
-// A 32-bit icon of size x size: opaque, half-transparent and clear pixels in bands.
-HICON MakeAlphaIcon(int size) {
+// A top-down 32-bit DIB section of size x size and its pixels.
+HBITMAP MakeDib(int size, uint32_t** pixels) {
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = size;
@@ -18,8 +19,15 @@ HICON MakeAlphaIcon(int size) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HBITMAP color = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    auto* pixels = static_cast<uint32_t*>(bits);
+    HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    *pixels = static_cast<uint32_t*>(bits);
+    return dib;
+}
+
+// A 32-bit icon of size x size: opaque, half-transparent and clear pixels in bands.
+HICON MakeAlphaIcon(int size) {
+    uint32_t* pixels = nullptr;
+    HBITMAP color = MakeDib(size, &pixels);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const uint32_t alpha = y < size / 3 ? 0xff : y < 2 * size / 3 ? 0x80 : 0;
@@ -36,17 +44,10 @@ HICON MakeAlphaIcon(int size) {
 
 // The list's first image drawn with the style over a grey background.
 std::vector<uint32_t> Drawn(HIMAGELIST list, UINT style) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = 16;
-    info.bmiHeader.biHeight = -16;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP target = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    uint32_t* pixels = nullptr;
+    HBITMAP target = MakeDib(16, &pixels);
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, target);
-    auto* pixels = static_cast<uint32_t*>(bits);
     std::fill(pixels, pixels + 256, 0x00808080u);
     ImageList_Draw(list, 0, dc, 0, 0, style);
     GdiFlush();
