@@ -123,7 +123,6 @@ void CSelDlg::HideSelDlg(bool targetActivated) {
         // goes, unless a paste has just given it back.
         handedBack = handedBack || HandBackToTarget();
         ShowWindow(SW_HIDE);
-        MarkStep("window hidden");
     }
     if (!m_bInPaste) {
         if (m_bSearchMode)
@@ -135,7 +134,6 @@ void CSelDlg::HideSelDlg(bool targetActivated) {
         m_tree.SelectItem(m_tree.GetRootItem());
         m_tree.CollapseOrExpandAll(true, nullptr);
         RefreshLabels();
-        MarkStep("tree reset");
     }
     // Minimizing first makes Windows pass the activation to the window that had it before,
     // when it could not be handed back by name. A dialog that was neither shown nor active (a
