@@ -4,39 +4,52 @@
 
 namespace {
 
+// The table's lock, held by one writer or by readers for the life of the object.
+class ExclusiveLock {
+public:
+    explicit ExclusiveLock(SRWLOCK& lock) : m_lock(lock) { AcquireSRWLockExclusive(&m_lock); }
+    ~ExclusiveLock() { ReleaseSRWLockExclusive(&m_lock); }
+    ExclusiveLock(const ExclusiveLock&) = delete;
+    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
+
+private:
+    SRWLOCK& m_lock;
+};
+
+class SharedLock {
+public:
+    explicit SharedLock(SRWLOCK& lock) : m_lock(lock) { AcquireSRWLockShared(&m_lock); }
+    ~SharedLock() { ReleaseSRWLockShared(&m_lock); }
+    SharedLock(const SharedLock&) = delete;
+    SharedLock& operator=(const SharedLock&) = delete;
+
+private:
+    SRWLOCK& m_lock;
+};
+
 class WindowTable {
 public:
     void Add(HWND hWnd, const WindowAttachment& attachment) {
-        AcquireSRWLockExclusive(&m_lock);
-        try {
-            m_entries[hWnd] = attachment;
-        } catch (...) {
-            ReleaseSRWLockExclusive(&m_lock);
-            throw;
-        }
-        ReleaseSRWLockExclusive(&m_lock);
+        const ExclusiveLock lock(m_lock);
+        m_entries[hWnd] = attachment;
     }
 
     WindowAttachment Find(HWND hWnd) {
-        AcquireSRWLockShared(&m_lock);
+        const SharedLock lock(m_lock);
         const auto it = m_entries.find(hWnd);
-        const WindowAttachment found = it == m_entries.end() ? WindowAttachment{} : it->second;
-        ReleaseSRWLockShared(&m_lock);
-        return found;
+        return it == m_entries.end() ? WindowAttachment{} : it->second;
     }
 
     void SetObject(HWND hWnd, CWnd* wnd) {
-        AcquireSRWLockExclusive(&m_lock);
+        const ExclusiveLock lock(m_lock);
         const auto it = m_entries.find(hWnd);
         if (it != m_entries.end())
             it->second.wnd = wnd;
-        ReleaseSRWLockExclusive(&m_lock);
     }
 
     void Remove(HWND hWnd) {
-        AcquireSRWLockExclusive(&m_lock);
+        const ExclusiveLock lock(m_lock);
         m_entries.erase(hWnd);
-        ReleaseSRWLockExclusive(&m_lock);
     }
 
 private:

@@ -334,15 +334,10 @@ LRESULT CALLBACK MyCTreeCtr::DeletingParentProc(HWND hWnd, UINT message, WPARAM 
     MyCTreeCtr* tree = t_deleting.tree;
     if (tree && message == WM_NOTIFY && lParam) {
         auto* header = reinterpret_cast<NMHDR*>(lParam);
-        if (header->hwndFrom == tree->m_hWnd &&
-            (header->code == TVN_DELETEITEMW || header->code == TVN_DELETEITEMA)) {
-            LRESULT result = 0;
-            try {
-                tree->OnDeleteItem(header, &result);
-            } catch (...) {
-            }
+        LRESULT result = 0;
+        if ((header->code == TVN_DELETEITEMW || header->code == TVN_DELETEITEMA) &&
+            tree->OnChildNotify(header, &result))
             return result;
-        }
     }
     return ::CallWindowProcW(t_deleting.parentProc, hWnd, message, wParam, lParam);
 }
