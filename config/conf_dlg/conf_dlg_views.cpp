@@ -92,7 +92,8 @@ void CVerbantineDlg::OpenView(bool keepWorkingCopy) {
     }
     SetWindowText(title);
 
-    HTREEITEM select = keepWorkingCopy ? m_tree.FindItemById(selectedId, false, nullptr) : nullptr;
+    // The items of a local view are local: only a search in local mode enters their folders.
+    HTREEITEM select = keepWorkingCopy ? m_tree.FindItemById(selectedId, local, nullptr) : nullptr;
     if (!select)
         select = m_tree.GetRootItem();
     if (select)
@@ -187,10 +188,11 @@ void CVerbantineDlg::OnViewLocalDictionary() {
 }
 
 void CVerbantineDlg::ShowItem(int id, bool isLocal) {
-    SwitchView(isLocal ? LocalDatabase : CommonDatabase);
-    if (!IsStringsView())
-        return; // the switch was refused
-    if (HTREEITEM item = m_tree.FindItemById(id, false, nullptr)) {
+    const int view = isLocal ? LocalDatabase : CommonDatabase;
+    SwitchView(view);
+    if (m_nView != view)
+        return; // the switch was refused: the tree shows another database
+    if (HTREEITEM item = m_tree.FindItemById(id, isLocal, nullptr)) {
         m_tree.SelectItem(item);
         m_tree.EnsureVisible(item);
     }
