@@ -306,8 +306,18 @@ void CVerbantineDlg::UpdateSaveMenuItem() {
 void CVerbantineDlg::OnContextMenu(CWnd* pWnd, CPoint point) {
     if (!pWnd || pWnd->GetSafeHwnd() != m_tree.GetSafeHwnd())
         return;
+    const bool byKeyboard = point.x == -1 && point.y == -1;
     if (!ResolveTreeContextMenuPoint(m_tree, point))
         return;
+    // The item under a click is selected first; when the selection stayed where it was (the
+    // text being left could not be saved), the menu would act on another item than the one
+    // clicked, so it does not open.
+    if (!byKeyboard) {
+        POINT client = point;
+        m_tree.ScreenToClient(&client);
+        if (m_tree.HitTest(client) != m_tree.GetSelectedItem())
+            return;
+    }
     HMENU popup = ::GetSubMenu(m_contextMenu, 0);
     if (!popup)
         return;

@@ -403,3 +403,57 @@ TEST_F(ConfDlgMenusTest, BuilderEntriesInsertWhatTheirDialogGives) {
 }
 
 } // namespace
+
+namespace {
+
+bool g_contextMenuSeen = false;
+
+// Runs inside the menu's own loop: notes that the popup came up and ends the menu.
+void CALLBACK CloseContextMenuTimer(HWND, UINT, UINT_PTR, DWORD) {
+    HWND popup = ::FindWindowW(L"#32768", nullptr);
+    if (popup && ::IsWindowVisible(popup)) {
+        g_contextMenuSeen = true;
+        ::EndMenu();
+    }
+}
+
+class ConfDlgContextMenuTest : public ConfDlgMenusTest {
+protected:
+    // The user right-clicks the item: whether the context menu came up.
+    bool RightClick(HTREEITEM item) {
+        RECT row = {};
+        EXPECT_TRUE(ctree().GetItemRect(item, &row, TRUE));
+        POINT point = {row.left + 2, (row.top + row.bottom) / 2};
+        ::ClientToScreen(ctree().m_hWnd, &point);
+        g_contextMenuSeen = false;
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, CloseContextMenuTimer);
+        conf()->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(ctree().m_hWnd),
+                            MAKELPARAM(point.x, point.y));
+        ::KillTimer(nullptr, timer);
+        return g_contextMenuSeen;
+    }
+};
+
+TEST_F(ConfDlgContextMenuTest, OpensOnlyForTheItemThatBecameTheSelection) {
+    Open();
+    Select(L"Single");
+    TypeText(L"kept in the editor");
+    {
+        // Leaving the item fails: it stays selected, and a menu for it would act on an item
+        // that the user did not click.
+        DatabaseWriteLock lock(CommonDb());
+        EXPECT_FALSE(RightClick(Item(L"Rich")));
+    }
+    EXPECT_TRUE(ShownStartingWith(L"Verbantine: Can't update text.\n Error # 1  - "));
+    EXPECT_EQ(ctree().GetItemText(ctree().GetSelectedItem()), L"Single");
+    EXPECT_EQ(conf()->m_edit.GetWindowText(), L"kept in the editor");
+
+    // Once the text can be written the click selects the item and its menu opens.
+    EXPECT_TRUE(RightClick(Item(L"Rich")));
+    EXPECT_EQ(ctree().GetItemText(ctree().GetSelectedItem()), L"Rich");
+    EXPECT_EQ(Cell(CommonDb(), L"select data from common where id=4"), L"kept in the editor");
+    // The item already selected: its menu opens too.
+    EXPECT_TRUE(RightClick(Item(L"Rich")));
+}
+
+} // namespace
