@@ -176,6 +176,10 @@ protected:
     VB_WM(WM_CONTEXTMENU, void (ThisClass::*)(CWnd*, CPoint), OnContextMenu,                       \
           CTempWnd other(reinterpret_cast<HWND>(wParam));                                          \
           (self->*pmf)(other.Get(), CPoint(lParam)); return 0;)
+#define ON_WM_SYSCOMMAND()                                                                         \
+    VB_WM(WM_SYSCOMMAND, void (ThisClass::*)(UINT, LPARAM), OnSysCommand,                          \
+          (self->*pmf)(static_cast<UINT>(wParam), lParam);                                         \
+          return 0;)
 #define ON_WM_CHANGECBCHAIN()                                                                      \
     VB_WM(WM_CHANGECBCHAIN, void (ThisClass::*)(HWND, HWND), OnChangeCbChain,                      \
           (self->*pmf)(reinterpret_cast<HWND>(wParam), reinterpret_cast<HWND>(lParam));            \

@@ -61,6 +61,8 @@
 #define ID_SOCIAL_PAGE 32867
 #define ID_STATISTICS 32793
 #define ID_APP_ABOUT 57664
+// The about item of a system menu (WM_SYSCOMMAND).
+#define IDM_CONF_SYSMENU_ABOUT 16
 #define ID_RUN_WIZARD 32815
 
 // The insert-macro popup: the date and time previews, the clipboard macros and the commands.

@@ -6,6 +6,7 @@
 #include "res/resource.h"
 #include "settings/lang_text.h"
 #include "settings/settings_table.h"
+#include "shell/config_hooks.h"
 #include "shell/seldlg.h"
 #include "shell/small_icon.h"
 
@@ -21,6 +22,7 @@ int ReadWithinLimits(SettingId id) {
 } // namespace
 
 BEGIN_MESSAGE_MAP(CVerbantineDlg, CNewDialog)
+ON_WM_SYSCOMMAND()
 ON_WM_PAINT()
 ON_MESSAGE(WM_QUERYDRAGICON, OnQueryDragIcon)
 ON_WM_DESTROY()
@@ -259,6 +261,16 @@ void CVerbantineDlg::OnSize(UINT nType, int cx, int cy) {
     CNewDialog::OnSize(nType, cx, cy);
     if (nType != SIZE_MINIMIZED && m_bInitDone)
         LayoutControls();
+}
+
+void CVerbantineDlg::OnSysCommand(UINT nID, LPARAM) {
+    // The low four bits of a system command are the system's own.
+    if ((nID & 0xFFF0) == IDM_CONF_SYSMENU_ABOUT) {
+        if (const auto& about = GetConfigHooks().about)
+            about(nullptr);
+        return;
+    }
+    Default();
 }
 
 void CVerbantineDlg::OnPaint() {

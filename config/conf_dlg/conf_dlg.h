@@ -234,6 +234,9 @@ protected:
     void BuildInsertMacroMenu();
     void BuildTitles();
 
+    // The about item of the system menu (IDM_CONF_SYSMENU_ABOUT) opens the about box without
+    // owner; every other command gets the default handling.
+    void OnSysCommand(UINT nID, LPARAM lParam);
     void OnPaint() override;
     LRESULT OnQueryDragIcon(WPARAM wParam, LPARAM lParam);
     void OnDestroy() override;

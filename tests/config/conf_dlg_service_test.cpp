@@ -369,4 +369,21 @@ TEST_F(ConfDlgServiceTest, TerminateSavesFirstThenAsksTheSelectionDialogToExit) 
     g_bConfirmationAtExit = confirm;
 }
 
+TEST_F(ConfDlgServiceTest, SystemMenuAboutItemOpensTheAboutBoxWithoutOwner) {
+    Open();
+    std::vector<CWnd*> abouts;
+    GetConfigHooks().about = [&abouts](CWnd* parent) { abouts.push_back(parent); };
+    conf()->SendMessage(WM_SYSCOMMAND, 16, 0);
+    // The low four bits of a system command are the system's own.
+    conf()->SendMessage(WM_SYSCOMMAND, 16 | 0x2, 0);
+    EXPECT_EQ(abouts, (std::vector<CWnd*>{nullptr, nullptr}));
+
+    // Every other system command keeps its default handling.
+    conf()->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(::IsIconic(conf()->m_hWnd));
+    conf()->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(::IsIconic(conf()->m_hWnd));
+    EXPECT_EQ(abouts.size(), 2u);
+}
+
 } // namespace
