@@ -20,6 +20,8 @@ struct PrintUse {
     const wchar_t* promptKey;
     const wchar_t* promptDefault;
     const wchar_t* helpPage;
+    // The lines of a list stand on lines of their own between "(" and ")%".
+    bool linesApart;
 };
 
 const PrintUse kPrint = {L"Print",
@@ -28,21 +30,24 @@ const PrintUse kPrint = {L"Print",
                          L": %Print(\u2026)%",
                          L"52",
                          L"Enter string that should be printed in target window:",
-                         L"print-macros.html"};
+                         L"print-macros.html",
+                         false};
 const PrintUse kList = {L"List",
                         L"46",
                         L"&List of Strings",
                         L": %List(\u2026)%",
                         L"63",
                         L"Enter strings, line by line:",
-                        L"list-macros.html"};
+                        L"list-macros.html",
+                        true};
 const PrintUse kRandomFromList = {L"RandomFromList",
                                   L"47",
                                   L"&Random String from List",
                                   L": %RandomFromList(\u2026)%",
                                   L"63",
                                   L"Enter strings, line by line:",
-                                  L"list-macros.html"};
+                                  L"list-macros.html",
+                                  true};
 
 CString RunPrintUse(const PrintUse& use, CWnd* parent) {
     CMPrintDlg dialog(parent);
@@ -52,7 +57,9 @@ CString RunPrintUse(const PrintUse& use, CWnd* parent) {
     dialog.m_strHelpPage = use.helpPage;
     if (dialog.DoModal() != IDOK)
         return CString();
-    return BuildMacroText(use.macro, dialog.GetText());
+    if (!use.linesApart)
+        return BuildMacroText(use.macro, dialog.GetText());
+    return BuildMacroText(use.macro, L"\r\n" + dialog.GetText() + L"\r\n");
 }
 
 } // namespace

@@ -197,9 +197,11 @@ TEST_F(BuilderTest, PrintListAndRandomTextsKeepAnEndMarkInTheirText) {
     } cases[] = {
         {L"Print String: %Print(\u2026)%", [] { return BuildPrintMacro(nullptr); }, L"a)%b",
          L"%Print(a\\)%b)%", L"<a)%b>"},
+        {L"List of Strings: %List(\u2026)%", [] { return BuildListMacro(nullptr); }, L"a)%b",
+         L"%List(\r\na\\)%b\r\n)%", L"<a)%b>"},
         {L"Random String from List: %RandomFromList(\u2026)%",
-         [] { return BuildRandomFromListMacro(nullptr); }, L"only)%", L"%RandomFromList(only\\)%)%",
-         L"<only)%>"},
+         [] { return BuildRandomFromListMacro(nullptr); }, L"only)%",
+         L"%RandomFromList(\r\nonly\\)%\r\n)%", L"<only)%>"},
     };
     for (const Case& c : cases) {
         const CString macro = Build(
@@ -217,7 +219,7 @@ TEST_F(BuilderTest, PrintListAndRandomTextsKeepAnEndMarkInTheirText) {
     EXPECT_EQ(Build(
                   L"List of Strings: %List(\u2026)%", [](HWND d) { ClickControl(d, IDOK); },
                   [] { return BuildListMacro(nullptr); }),
-              L"%List()%");
+              L"%List(\r\n\r\n)%");
 }
 
 TEST_F(BuilderTest, DictionaryShowsTheValueOfTheTypedKeyAndGivesIt) {
