@@ -87,6 +87,8 @@ HTREEITEM MyCTreeCtr::DropItem(HTREEITEM dragged, HTREEITEM target, bool copy) {
     HTREEITEM newItem = nullptr;
     try {
         newItem = MoveOrCopy(dragged, parent, insertAfter, !copy);
+    } catch (const ReportedDbFailure&) {
+        return nullptr; // the owner has shown it
     } catch (const CppSQLite3Exception& e) {
         AfxMessageBox(CString(kDropError) + e.GetErrorMessage(), MB_ICONERROR);
         return nullptr;

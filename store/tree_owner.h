@@ -2,8 +2,16 @@
 // its tree, implements this; the tree finds it through its parent window.
 #pragma once
 
-class CppSQLite3DB;
+#include "store/cppsqlite3.h"
+
 class CWnd;
+
+// A database failure that the code throwing it has already shown to the user: the callers
+// roll back as for any failure and show no message of their own.
+class ReportedDbFailure : public CppSQLite3Exception {
+public:
+    explicit ReportedDbFailure(const CppSQLite3Exception& shown) : CppSQLite3Exception(shown) {}
+};
 
 class TreeOwner {
 public:
@@ -12,7 +20,9 @@ public:
     // The connection open on the database that the tree shows.
     virtual CppSQLite3DB& GetOwnerDb() = 0;
     // Duplicates row oldId of table common under newPid at position and returns the new row's
-    // id. A failure throws CppSQLite3Exception, so that the whole move or copy is rolled back.
+    // id, or a value of 0 or less when there is no row to copy. A failure throws
+    // CppSQLite3Exception (ReportedDbFailure when the owner showed it), so that the whole move
+    // or copy is rolled back.
     virtual int CopyRecord(int oldId, int newPid, int position) = 0;
     // Saves the text being edited (before a drag starts); false when it could not be saved,
     // and the drag does not start.

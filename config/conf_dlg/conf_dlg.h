@@ -106,8 +106,9 @@ public:
     // Whether a gate button (ID_ADD_ITEM, ID_DELETE_ITEM, ID_MOVE_UP, ID_MOVE_DOWN) is enabled.
     bool IsGateOpen(UINT id) const;
 
-    // TreeOwner: the tree's move and copy run on m_db; CopyRecord throws on failure so that
-    // the whole move or copy is rolled back.
+    // TreeOwner: the tree's move and copy run on m_db. CopyRecord returns -1 in a dictionary
+    // view; a failure shows its message and throws ReportedDbFailure, so that the whole move or
+    // copy is rolled back without a second message.
     CppSQLite3DB& GetOwnerDb() override { return m_db; }
     int CopyRecord(int oldId, int newPid, int position) override;
     bool SaveCurrentItemText() override { return SaveCurrentItemText(nullptr); }

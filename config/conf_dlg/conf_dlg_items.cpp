@@ -340,14 +340,16 @@ void CVerbantineDlg::OnSortItems() {
 // ---- Row copy ----
 
 int CVerbantineDlg::CopyRecord(int oldId, int newPid, int position) {
+    // Dictionary entries are not copied; the tree's copy reports that it found no row.
+    if (!IsStringsView())
+        return -1;
     try {
-        if (!IsStringsView())
-            throw CppSQLite3Exception(CPPSQLITE_ERROR, L"Dictionary entries are not copied");
         return CopyCommonRow(m_db, oldId, newPid, position);
     } catch (const CppSQLite3Exception& e) {
         ShowDbError(*this,
                     L"Verbantine: Can't update database after drag&drop operation.\n Error #31  - ",
                     e);
-        throw;
+        // Shown once: the drop that rolls back shows nothing more.
+        throw ReportedDbFailure(e);
     }
 }

@@ -126,4 +126,48 @@ TEST_F(ConfDlgDragTest, ATextThatCannotBeSavedStopsTheDrag) {
     EXPECT_EQ(Cell(CommonDb(), L"select data from common where id=4"), L"not yet saved");
 }
 
+TEST_F(ConfDlgDragTest, AFailedCopyShowsOneMessageOfItsView) {
+    struct Case {
+        int view;
+        const wchar_t* dragged;
+        const wchar_t* target;
+        bool locked;
+        const wchar_t* message;
+    } cases[] = {
+        // The row copy itself fails and says so; the drop adds nothing.
+        {CommonDatabase, L"Single", L"Rich", true,
+         L"Verbantine: Can't update database after drag&drop operation.\n Error #31  - "},
+        // Dictionary entries have no row copy: the drop says that it failed.
+        {CommonDictionary, L"key a", L"key b", false,
+         L"Verbantine: Can't drag&drop item. Database error.\n Error # 34  - "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        ExecuteOnCommon(L"CREATE TABLE IF NOT EXISTS dictionary (id INTEGER PRIMARY KEY, pid "
+                        L"INTEGER, pos INTEGER, type integer, name TEXT, data TEXT, int1 INTEGER, "
+                        L"int2 INTEGER, t1 TEXT, t2 TEXT);");
+        ExecuteOnCommon(L"INSERT OR REPLACE INTO dictionary VALUES(1,0,0,2,'key a','a',0,0,'',''),"
+                        L"(2,0,0,2,'key b','b',0,0,'','');");
+        Open();
+        conf()->SwitchView(c.view);
+        const Names before = Level(nullptr);
+        const CString rows = L"select (select count(*) from common) || ',' || (select count(*) "
+                             L"from dictionary)";
+        const CString rowsBefore = Cell(CommonDb(), rows);
+        m_shown.clear();
+        {
+            std::unique_ptr<DatabaseWriteLock> lock;
+            if (c.locked)
+                lock = std::make_unique<DatabaseWriteLock>(CommonDb());
+            EXPECT_EQ(ctree().DropItem(Item(c.dragged), Item(c.target), true), nullptr);
+        }
+        ASSERT_EQ(m_shown.size(), 1u);
+        EXPECT_TRUE(ShownStartingWith(c.message));
+        EXPECT_EQ(Level(nullptr), before);
+        EXPECT_EQ(Cell(CommonDb(), rows), rowsBefore);
+        CloseWindow();
+        StopDialog();
+    }
+}
+
 } // namespace

@@ -751,6 +751,23 @@ TEST_F(TreeEditingTest, AFailedDropShowsItsMessageAndLeavesTreeAndDatabaseAgreei
     }
 }
 
+TEST_F(TreeEditingTest, ADropWhoseFailureTheOwnerShowedShowsNoSecondMessage) {
+    const Strings before = AllColumns();
+    // The owner shows its own message for a row copy that fails, then throws.
+    m_owner.beforeCopy = [](int n) {
+        if (n == 2)
+            throw ReportedDbFailure(CppSQLite3Exception(5, L"shown by the owner"));
+    };
+    EXPECT_EQ(m_tree.DropItem(Item(1), Item(8), true), nullptr);
+    EXPECT_EQ(m_owner.copies, 2);
+    EXPECT_EQ(DumpTree(m_tree), kLoadedTree);
+    EXPECT_EQ(Reloaded(), kLoadedTree);
+    EXPECT_EQ(AllColumns(), before);
+    EXPECT_EQ(m_owner.modified, 0);
+    ExpectNoOpenTransaction();
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
 // A drag driven by the tree's own messages: the notification that starts it, the pointer's
 // moves and the button's release (with Ctrl held through the thread's key state).
 class TreeDragTest : public TreeEditingTest {
