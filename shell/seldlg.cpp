@@ -122,6 +122,7 @@ BOOL CSelDlg::OnInitDialog() {
     SetupControls();
     MarkStep("controls set up");
 
+    OfferUnsavedChanges(g_bUseLocalDB);
     CacheCommon();
     if (g_bUseLocalDB)
         CacheLocal();

@@ -53,17 +53,19 @@ void CSelDlg::LoadSettingsAndInit() {
     if (runs == 1 && !g_bCustomPaths && EndsWith(g_strCommonDbPath, L"Common.db"))
         CopyFileW(g_strProgramFolder + L"DemoDB.db", g_strCommonDbPath, TRUE);
 
-    if (!g_bCommonReadOnly)
-        g_bCommonReadOnly = !CanWriteTo(g_strCommonDbPath);
-
-    g_strLocalDbPath = LoadDatabasePath(g_strLocalDbPath, SettingId::LocalDBPath, L"Local.txt");
-
     int caching = ReadSettingNumber(SettingId::UseCachingDB);
     if (caching == 2) {
         caching = IsNetworkPath(g_strCommonDbPath) ? 1 : 0;
         WriteSetting(SettingId::UseCachingDB, caching);
     }
     g_bUseCachingDB = caching != 0;
+
+    // The write test creates a missing file; with caching on, that empty file would then be
+    // copied over the working copy.
+    if (!g_bCommonReadOnly && !(g_bUseCachingDB && IsMissingFile(g_strCommonDbPath)))
+        g_bCommonReadOnly = !CanWriteTo(g_strCommonDbPath);
+
+    g_strLocalDbPath = LoadDatabasePath(g_strLocalDbPath, SettingId::LocalDBPath, L"Local.txt");
 
     m_wHotKeyMods = static_cast<WORD>(ReadSettingNumber(SettingId::HotKeyVK));
     m_wHotKeyVk = ReadHotKeyCode(SettingId::HotKey);

@@ -68,6 +68,13 @@ bool CanWriteTo(const wchar_t* path) {
     return CanOpenForWriting(path, OPEN_ALWAYS);
 }
 
+bool IsMissingFile(const wchar_t* path) {
+    if (!path || !*path)
+        return false;
+    return GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES &&
+           GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
 bool IsNetworkPath(const wchar_t* path) {
     if (!path || !path[0])
         return false;

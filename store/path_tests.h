@@ -10,6 +10,11 @@
 // empty file, which stays; a missing path ending in a backslash gives false.
 bool CanWriteTo(const wchar_t* path);
 
+// Whether the file is not there while its folder is: a database moved away, or the empty
+// mount point of a share that is not mounted. A folder that cannot be reached is not "missing"
+// here (opening the file then fails by itself).
+bool IsMissingFile(const wchar_t* path);
+
 // Whether the path lies on the network: a UNC path (second character a backslash) or a path on
 // a remote drive. An empty path is not on the network.
 bool IsNetworkPath(const wchar_t* path);

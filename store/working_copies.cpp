@@ -7,7 +7,11 @@
 #include "store/cppsqlite3.h"
 #include "store/database_copy.h"
 #include "store/file_names.h"
+#include "store/path_tests.h"
 #include "store/schema.h"
+#include "store/unsaved_mark.h"
+
+#include <vector>
 
 namespace {
 
@@ -48,6 +52,28 @@ const wchar_t kSaveFailedDefault[] =
     L"Can't save the database: %s!|||| Do you want to retry?||||  Yes - Try to save it again.||  "
     L"No - Don't save. All changed will be lost.||  Cancel - Return to editing.";
 
+const wchar_t kUnsavedChangesDefault[] =
+    L"Changes made in the configuration window did not reach the database, because the "
+    L"program ended before it could save them. They are still in the working copy of:||%s||||"
+    L"Do you want to save them now?||||  Yes - Save them into the database.||  No - Discard "
+    L"them and load the database as it is.";
+
+const wchar_t kUnsavedNotSavedDefault[] =
+    L"The changes could not be saved into %s.||They stay in the working copy %s, which is not "
+    L"refreshed from the database. Save the database in the configuration window once it can "
+    L"be reached.";
+
+const wchar_t kMissingDatabaseDefault[] =
+    L"The database file %s was not found.||The working copy %s was not refreshed and is kept "
+    L"as it is. Put the file back in its place (or connect its network drive), then use "
+    L"\"Reopen Database\" in the configuration window.";
+
+const wchar_t kUnrefreshedCopyDefault[] =
+    L"The working copy of %s could not be refreshed from the database and may be older than "
+    L"it.||Saving replaces the database with this copy; what was written to the database since "
+    L"is lost.||||Do you want to save it anyway?||||  Yes - Save it.||  No - Don't save. The "
+    L"changes are lost.||  Cancel - Return to editing.";
+
 const wchar_t kNewDatabaseFailedDefault[] =
     L"Can't write data to new database: %s || Return to old database:%s";
 
@@ -64,6 +90,29 @@ void KeepCommonWorkCopy() {
 
 bool& UnrefreshedFlag(bool local) {
     return local ? g_localUnrefreshed : g_commonUnrefreshed;
+}
+
+void ShowMissingDatabase(const CString& dbPath, const CString& workPath) {
+    AfxMessageBox(FillPlaceholders(ExpandLineBreaks(GetLangText(L"Service", L"254",
+                                                                kMissingDatabaseDefault, 1024)),
+                                   {dbPath, workPath}),
+                  MB_OK | MB_ICONWARNING);
+}
+
+// The local working copy gets the tables when it has none, so that the tree can use it.
+void GiveLocalCopyTables() {
+    try {
+        CppSQLite3DB db;
+        db.Open(g_strLocalDbWorkPath);
+        if (!db.HasTable(L"common"))
+            CreateTables(db);
+        db.Close();
+    } catch (const CppSQLite3Exception& e) {
+        AfxMessageBox(
+            CString(L"Verbantine: Can't create a Cacheed local database.\n Error #14 - ") +
+                e.GetErrorMessage(),
+            MB_ICONERROR);
+    }
 }
 
 } // namespace
@@ -95,10 +144,19 @@ void CacheCommon() {
         return;
     }
     g_strCommonDbWorkPath = CachePath(g_strCommonDbPath);
+    if (HasUnsavedMark(g_strCommonDbWorkPath))
+        return;
     for (;;) {
         const SelectionHost* host = GetSelectionHost();
         if (host && host->KeepsCommonWorkCopy())
             return;
+        // Copying from a missing file would create it empty and empty the working copy.
+        if (IsMissingFile(g_strCommonDbPath)) {
+            if (!host || !host->QuietCachingErrors())
+                ShowMissingDatabase(g_strCommonDbPath, g_strCommonDbWorkPath);
+            KeepCommonWorkCopy();
+            return;
+        }
         if (CopyDatabase(g_strCommonDbPath, g_strCommonDbWorkPath, true)) {
             g_commonUnrefreshed = false;
             MarkSelectionTreeStale();
@@ -131,7 +189,15 @@ void CacheLocal() {
         return;
     }
     g_strLocalDbWorkPath = LocalCachePath();
-    if (CopyDatabase(g_strLocalDbPath, g_strLocalDbWorkPath, false)) {
+    if (HasUnsavedMark(g_strLocalDbWorkPath)) {
+        MarkSelectionTreeStale();
+        return;
+    }
+    if (IsMissingFile(g_strLocalDbPath)) {
+        g_localUnrefreshed = true;
+        ShowMissingDatabase(g_strLocalDbPath, g_strLocalDbWorkPath);
+        GiveLocalCopyTables();
+    } else if (CopyDatabase(g_strLocalDbPath, g_strLocalDbWorkPath, false)) {
         g_localUnrefreshed = false;
     } else {
         g_localUnrefreshed = true;
@@ -139,36 +205,67 @@ void CacheLocal() {
         text.Format(L"Can't Cache local database!\nSource file: %s \nCache: %s",
                     g_strLocalDbPath.GetString(), g_strLocalDbWorkPath.GetString());
         AfxMessageBox(text, MB_ICONERROR);
-        try {
-            CppSQLite3DB db;
-            db.Open(g_strLocalDbWorkPath);
-            if (!db.HasTable(L"common"))
-                CreateTables(db);
-            db.Close();
-        } catch (const CppSQLite3Exception& e) {
-            AfxMessageBox(
-                CString(L"Verbantine: Can't create a Cacheed local database.\n Error #14 - ") +
-                    e.GetErrorMessage(),
-                MB_ICONERROR);
-        }
+        GiveLocalCopyTables();
     }
     MarkSelectionTreeStale();
+}
+
+void OfferUnsavedChanges(bool withLocal) {
+    struct Unsaved {
+        CString work;
+        CString db;
+    };
+    std::vector<Unsaved> unsaved;
+    const auto consider = [&unsaved](const CString& work, const CString& db) {
+        if (!HasUnsavedMark(work))
+            return;
+        if (GetFileAttributesW(work) == INVALID_FILE_ATTRIBUTES) {
+            RemoveUnsavedMark(work); // the working copy itself is gone
+            return;
+        }
+        unsaved.push_back({work, db});
+    };
+    consider(CachePath(g_strCommonDbPath), g_strCommonDbPath);
+    if (withLocal)
+        consider(LocalCachePath(), g_strLocalDbPath);
+    if (unsaved.empty())
+        return;
+
+    CString names;
+    for (const Unsaved& u : unsaved)
+        names += (names.IsEmpty() ? L"" : L"\n") + u.db;
+    const CString question = FillPlaceholders(
+        ExpandLineBreaks(GetLangText(L"Service", L"252", kUnsavedChangesDefault, 1024)), {names});
+    const bool save = AfxMessageBox(question, MB_YESNO | MB_ICONWARNING) == IDYES;
+    for (const Unsaved& u : unsaved) {
+        if (!save || CopyDatabase(u.work, u.db, false)) {
+            RemoveUnsavedMark(u.work);
+            continue;
+        }
+        AfxMessageBox(FillPlaceholders(ExpandLineBreaks(GetLangText(L"Service", L"253",
+                                                                    kUnsavedNotSavedDefault, 1024)),
+                                       {u.db, u.work}),
+                      MB_OK | MB_ICONERROR);
+    }
 }
 
 bool IsWorkCopyUnrefreshed(bool local) {
     return UnrefreshedFlag(local);
 }
 
-bool ConfirmCopyBackOfUnrefreshedCopy(bool local) {
+int ConfirmCopyBackOfUnrefreshedCopy(bool local, bool canCancel) {
     if (!IsWorkCopyUnrefreshed(local))
-        return true;
+        return IDYES;
     const CString& dbPath = local ? g_strLocalDbPath : g_strCommonDbPath;
-    const CString text =
-        L"The working copy of " + dbPath +
-        L" could not be refreshed from the database and may be older than it.\nSaving replaces "
-        L"the database with this copy; what was written to the database since is lost.\n\nDo "
-        L"you want to save it anyway?";
-    return AfxMessageBox(text, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+    CString text = FillPlaceholders(
+        ExpandLineBreaks(GetLangText(L"Service", L"255", kUnrefreshedCopyDefault, 1024)), {dbPath});
+    if (!canCancel)
+        text = WithoutCancelLine(text);
+    const UINT buttons = canCancel ? MB_YESNOCANCEL | MB_DEFBUTTON3 : MB_YESNO | MB_DEFBUTTON2;
+    const int answer = AfxMessageBox(text, buttons | MB_ICONWARNING);
+    if (answer == IDYES || answer == IDNO)
+        return answer;
+    return canCancel ? IDCANCEL : IDNO;
 }
 
 bool CopyBackWorkingCopy(bool local) {
@@ -177,6 +274,8 @@ bool CopyBackWorkingCopy(bool local) {
     if (!CopyDatabase(work, dbPath, false))
         return false;
     UnrefreshedFlag(local) = false;
+    if (!FileNamesEqual(work, dbPath))
+        RemoveUnsavedMark(work);
     return true;
 }
 
@@ -209,4 +308,12 @@ CString NewDatabaseFailedPrompt(const CString& chosenPath, const CString& config
     return FillPlaceholders(
         ExpandLineBreaks(GetLangText(L"Service", L"28", kNewDatabaseFailedDefault, 1024)),
         {chosenPath, configuredPath});
+}
+
+CString WithoutCancelLine(const CString& prompt) {
+    const std::wstring& text = prompt.str();
+    const size_t lastBreak = text.find_last_of(L'\n');
+    if (lastBreak == std::wstring::npos || text.find(L"Cancel", lastBreak) == std::wstring::npos)
+        return prompt;
+    return CString(text.substr(0, lastBreak).c_str());
 }

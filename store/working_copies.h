@@ -18,23 +18,34 @@ CString LocalCachePath();
 // Sets g_strCommonDbWorkPath and, with caching on, refreshes the common working copy. When
 // the database cannot be copied, asks whether to go on with the old working copy (or goes on
 // silently when the selection host says so), which the host keeps (store/selection_host.h).
+// A database file that is missing is named, and the old working copy kept, in the same way.
+// A working copy that holds unsaved changes (store/unsaved_mark.h) is never refreshed.
 void CacheCommon();
 
 // Sets g_strLocalDbWorkPath and, with caching on, refreshes the local working copy; a failed
-// copy is reported and the working copy still gets its tables.
+// copy or a missing database file is reported and the working copy still gets its tables. A
+// working copy that holds unsaved changes is never refreshed.
 void CacheLocal();
+
+// At start-up, before the working copies are refreshed: when a working copy (the common one, and
+// the local one with withLocal) still holds changes of an earlier run that never reached its
+// database, says so once and asks. Yes copies each back into its database (one that cannot be
+// saved is reported and stays unrefreshed, changes and all); No gives the changes up, so that
+// the refresh replaces them.
+void OfferUnsavedChanges(bool withLocal);
 
 // Whether the working copy of the common (local false) or local database was not refreshed
 // from its database by the last CacheCommon or CacheLocal: it may be older than the database,
 // or a new empty file. Cleared by a successful refresh or copy back.
 bool IsWorkCopyUnrefreshed(bool local);
 
-// Before a copy back: true when the working copy was refreshed, or when the user, asked
-// whether an unrefreshed copy shall replace the database, answers Yes.
-bool ConfirmCopyBackOfUnrefreshedCopy(bool local);
+// Before a copy back: IDYES when the working copy was refreshed; otherwise asks whether the
+// unrefreshed copy shall replace the database and returns the answer: IDYES save it, IDNO give
+// its changes up, IDCANCEL (only offered with canCancel) return to editing.
+int ConfirmCopyBackOfUnrefreshedCopy(bool local, bool canCancel);
 
 // Copies the working copy back over its database (not quiet); true on success, which also
-// clears the unrefreshed mark.
+// clears the unrefreshed mark and the mark of unsaved changes.
 bool CopyBackWorkingCopy(bool local);
 
 // Replaces the "%s" of the text, from the left, by the values in their order; inserted values
@@ -46,3 +57,6 @@ CString FillPlaceholders(const CString& text, std::initializer_list<const wchar_
 CString SaveFailedPrompt(const CString& dbPath);
 // Service/28 with its line breaks, naming the chosen and the configured database.
 CString NewDatabaseFailedPrompt(const CString& chosenPath, const CString& configuredPath);
+// The prompt without its last line when that line offers Cancel: for the questions asked while
+// the program ends, when there is no editing to return to.
+CString WithoutCancelLine(const CString& prompt);

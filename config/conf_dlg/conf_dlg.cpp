@@ -164,7 +164,7 @@ BOOL CVerbantineDlg::OnInitDialog() {
 
     m_bModified = m_bTextChanged = false;
     m_richEdit.SetModifiedFlag(false);
-    m_nView = ReadWithinLimits(SettingId::ViewLocalBD);
+    m_nView = ViewFromSetting(ReadWithinLimits(SettingId::ViewLocalBD));
     m_bQuietReopen = true;
     OnReopenDatabase();
     m_bQuietReopen = false;

@@ -18,8 +18,10 @@
 //   conf_dlg_service.cpp  export, backup, statistics, help, web pages, ending the program
 //   conf_dlg_options.cpp  the Options commands and the window's services to the option pages
 //   conf_dlg_prompts.cpp  the small dialogs the commands ask, behind a replaceable seam
+//   modified_flag.h       m_bModified, which marks the working copy when it is set
 #pragma once
 
+#include "config/conf_dlg/modified_flag.h"
 #include "config/options/conf_window_services.h"
 #include "config/splitter.h"
 #include "framework/controls.h"
@@ -40,6 +42,8 @@ enum ViewMode : int {
     CommonDictionary = 16,
     LocalDictionary = 32,
 };
+// The view of a stored ViewLocalBD: one of the four values, any other as CommonDatabase.
+int ViewFromSetting(int value);
 
 // Timer that repaints an RTF text loaded while the window was created.
 constexpr UINT_PTR IDT_CONFDLG_RTF_REPAINT = 13;
@@ -87,6 +91,12 @@ public:
     void SwitchView(int view);
     // Closes the window at the program's end: a failed copy back offers retry and discard.
     void CloseForShutDown();
+    // The hook of m_bModified: with caching on, marks the view's working copy as holding
+    // changes that did not reach the database (store/unsaved_mark.h).
+    void NoteWorkCopyChanged();
+    // The user gave up the changes not yet copied back: they stay in the working copy until
+    // its next refresh, which no longer keeps them.
+    void DiscardChanges();
     void OnCancel() override;
     void OnExit();
 
@@ -213,7 +223,7 @@ public:
     CString m_strText;
     CToolBarExCtrl m_searchStrip;
     CEdit m_editSearch;
-    bool m_bModified = false;
+    ModifiedFlag m_bModified{[this] { NoteWorkCopyChanged(); }};
     bool m_bTextChanged = false;
     bool m_bQuietReopen = false;
     // The program is ending: the window cannot stay open.

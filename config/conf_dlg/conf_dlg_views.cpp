@@ -6,28 +6,35 @@
 #include "settings/globals.h"
 #include "settings/lang_text.h"
 #include "shell/seldlg.h"
+#include "store/unsaved_mark.h"
 #include "store/working_copies.h"
 
-namespace {
-
-// The retry question at the program's end: there is no editing to return to, so its
-// Cancel line goes and only Yes (retry) and No (discard) are offered.
-CString WithoutCancelLine(const CString& prompt) {
-    const std::wstring& text = prompt.str();
-    const size_t lastBreak = text.find_last_of(L'\n');
-    if (lastBreak == std::wstring::npos || text.find(L"Cancel", lastBreak) == std::wstring::npos)
-        return prompt;
-    return CString(text.substr(0, lastBreak).c_str());
+int ViewFromSetting(int value) {
+    switch (value) {
+    case CommonDatabase:
+    case LocalDatabase:
+    case CommonDictionary:
+    case LocalDictionary:
+        return value;
+    default:
+        return CommonDatabase;
+    }
 }
-
-} // namespace
 
 bool CVerbantineDlg::IsReadOnlyView() const {
     return IsCommonView() && g_bCommonReadOnly;
 }
 
+void CVerbantineDlg::NoteWorkCopyChanged() {
+    if (g_bUseCachingDB && !IsReadOnlyView())
+        MarkWorkCopyChanged(IsLocalView());
+}
+
 void CVerbantineDlg::OpenView(bool keepWorkingCopy) {
     const int selectedId = m_tree.GetItemId(m_tree.GetSelectedItem());
+    // A refresh drops the changes of the view that were not copied back.
+    if (m_bModified && !keepWorkingCopy && g_bUseCachingDB)
+        ForgetWorkCopyChanges(IsLocalView());
     m_bModified = m_bTextChanged = false;
     m_richEdit.SetModifiedFlag(false);
 
@@ -63,6 +70,9 @@ void CVerbantineDlg::OpenView(bool keepWorkingCopy) {
                 m_tree.LoadDictionary(m_db, local);
         }
         m_tree.SendMessage(WM_SETREDRAW, TRUE);
+        // Changes of an earlier run that could not be saved yet: the copy back still owes them.
+        if (g_bUseCachingDB && !IsReadOnlyView() && WorkCopyHasUnsavedChanges(local))
+            m_bModified = true;
     } catch (const CppSQLite3Exception& e) {
         m_tree.SendMessage(WM_SETREDRAW, TRUE);
         CString text = L"Verbantine: Can't open:" + workPath +
@@ -113,15 +123,22 @@ bool CVerbantineDlg::SaveIfModified(bool ask) {
             L"Service", L"27", L"Current database was changed. Do you want to save it?", 127);
         const int answer = MessageBox(question, nullptr, MB_YESNOCANCEL);
         if (answer == IDNO) {
-            m_bModified = false;
+            DiscardChanges();
             return true;
         }
         if (answer == IDCANCEL)
             return false;
     }
     const bool local = !IsCommonView();
-    if (!ConfirmCopyBackOfUnrefreshedCopy(local))
-        return m_bShuttingDown;
+    switch (ConfirmCopyBackOfUnrefreshedCopy(local, !m_bShuttingDown)) {
+    case IDYES:
+        break;
+    case IDNO:
+        DiscardChanges();
+        return true;
+    default:
+        return false;
+    }
     for (;;) {
         if (CopyBackWorkingCopy(local)) {
             m_bModified = false;
@@ -135,11 +152,16 @@ bool CVerbantineDlg::SaveIfModified(bool ask) {
         if (answer == IDYES)
             continue;
         if (answer == IDNO) {
-            m_bModified = false;
+            DiscardChanges();
             return true;
         }
         return false;
     }
+}
+
+void CVerbantineDlg::DiscardChanges() {
+    m_bModified = false;
+    ForgetWorkCopyChanges(!IsCommonView());
 }
 
 void CVerbantineDlg::OnReopenDatabase() {

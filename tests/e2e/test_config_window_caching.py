@@ -1,7 +1,9 @@
 """The configuration window with caching on: an edit reaches the database file only on Save,
 a view switch or the window's close, and is there after a restart. A dictionary entry edited
-in the dictionary view is what %Dictionary(key)% then pastes."""
+in the dictionary view is what %Dictionary(key)% then pastes. A string added and left in the
+window, then the program killed: the next start says so and saves or discards it as asked."""
 
+import os
 import subprocess
 import time
 
@@ -14,6 +16,11 @@ CONF_TITLE = "Verbantine - Common database"
 DICT_TITLE = "Verbantine - Common Dictionary"
 ID_SAVE_DATABASE = 32775
 ID_VIEW_COMMON_DICT = 32872
+ID_ADD_ITEM = 32790
+NEW_ITEM_TITLE = "New Item"
+IDYES = 6
+IDNO = 7
+SURVIVOR = "Crash survivor"
 
 
 def cli_rows(db, sql):
@@ -110,6 +117,71 @@ class ConfigWindowCachingTest(DialogTestCase):
         time.sleep(0.3)
         self.h.key("Return")
         self.assert_pasted("Joan Sample")
+
+    def add_string_then_kill(self):
+        """Adds a string in the window and leaves it, so that it is in the working copy only;
+        then kills the program. Returns the working copy's path."""
+        work = os.path.join(self.h.cache_dir, "Common.db")
+        window, xid = self.open_window()
+        self.h.post(CONF_TITLE, WM_COMMAND, ID_ADD_ITEM)
+        add = wait_until(lambda: (lambda w: w if w and w.visible else None)(
+            self.h.find_window(NEW_ITEM_TITLE)), 10, "the add-item window")
+        add_xid = wait_until(lambda: self.h.x_windows(NEW_ITEM_TITLE), 10, "its X window")[0]
+        self.h.focus_x_window(add_xid, add.hwnd)
+        self.h.key("ctrl+a")
+        self.h.type_text(SURVIVOR)
+        self.h.key("Return")
+        self.h.wait_gone(NEW_ITEM_TITLE)
+        # The new string holds the clipboard's text; leaving it for another item saves it.
+        self.h.focus_x_window(xid, window.hwnd)
+        self.h.key("Home", "End")
+        wait_until(lambda: cli_rows(work, "select data from common where name='%s'" % SURVIVOR)
+                   == [USER_TEXT], 10, "the new string in the working copy")
+        self.assertEqual(cli_rows(self.h.common_db,
+                                  "select count(*) from common where name='%s'" % SURVIVOR), ["0"])
+        self.program.kill_group()
+        self.assertFalse(self.program.running)
+        return work
+
+    def restart_and_answer(self, button):
+        """Starts the program again and answers its question about the unsaved changes."""
+        self.program = self.h.start_program()
+        box = self.h.wait_message_box(timeout=15)
+        text = " ".join(box.texts)
+        self.assertIn("did not reach the database", text)
+        self.assertIn(self.h.to_windows(self.h.common_db).lower(), text.lower())
+        self.assertEqual(sorted(box.buttons), [IDYES, IDNO])
+        self.h.screenshot("-unsaved-question.png")
+        self.h.answer_message_box(button)
+        wait_until(lambda: not self.h.message_boxes(), 10, "the question to close")
+
+    def test_string_left_at_a_kill_is_saved_at_the_next_start(self):
+        work = self.add_string_then_kill()
+        self.restart_and_answer(IDYES)
+        wait_until(lambda: cli_rows(self.h.common_db, "select data from common where name='%s'"
+                                    % SURVIVOR) == [USER_TEXT], 10, "the string in the database")
+        self.assertEqual(cli_rows(work, "select data from common where name='%s'" % SURVIVOR),
+                         [USER_TEXT])
+        wait_until(lambda: not os.path.exists(work + ".unsaved"), 10, "the mark removed")
+        # The configuration window shows it, in the first folder, where it was added.
+        self.open_window()
+        self.h.key("Home", "Right")
+        wait_until(lambda: self.h.tree_item_rect(CONF_TITLE, SURVIVOR), 10,
+                   "the string in the window's tree")
+        self.h.screenshot("-string-kept.png")
+
+    def test_string_left_at_a_kill_is_discarded_when_asked(self):
+        work = self.add_string_then_kill()
+        self.restart_and_answer(IDNO)
+        # The working copy is refreshed from the database, which never had the string.
+        wait_until(lambda: cli_rows(work, "select count(*) from common where name='%s'"
+                                    % SURVIVOR) == ["0"], 10, "the refreshed working copy")
+        self.assertEqual(cli_rows(self.h.common_db, "select count(*) from common where "
+                                  "name='%s'" % SURVIVOR), ["0"])
+        self.assertFalse(os.path.exists(work + ".unsaved"))
+        # The program runs on: its dialog comes up.
+        self.h.focus_x_window(self.notepad.xid, self.notepad.window.hwnd)
+        self.call_up_dialog()
 
 
 if __name__ == "__main__":

@@ -181,8 +181,8 @@ TEST_F(WorkingCopyTest, WorkingCopiesKeepRowIdsAndAreCopiedBack) {
              L"UPDATE common SET name='Renamed', pid=0 WHERE id=11",
              L"INSERT INTO common VALUES(NULL,0,2,2,'New','',0,0,0,0,'','')"});
     ExecSql(g_strLocalDbWorkPath, {L"UPDATE common SET data='changed' WHERE id=3"});
-    EXPECT_TRUE(ConfirmCopyBackOfUnrefreshedCopy(false));
-    EXPECT_TRUE(ConfirmCopyBackOfUnrefreshedCopy(true));
+    EXPECT_EQ(ConfirmCopyBackOfUnrefreshedCopy(false, true), IDYES);
+    EXPECT_EQ(ConfirmCopyBackOfUnrefreshedCopy(true, true), IDYES);
     ASSERT_TRUE(CopyBackWorkingCopy(false));
     ASSERT_TRUE(CopyBackWorkingCopy(true));
     EXPECT_EQ(
@@ -325,23 +325,33 @@ TEST_F(WorkingCopyTest, DatabaseInsideTheCacheFolderIsNotEmptied) {
 TEST_F(WorkingCopyTest, UnrefreshedCopyIsCopiedBackOnlyAfterAsking) {
     KeepTheOldCopyThenBringTheShareBack(
         L"INSERT INTO common VALUES(8,0,1,2,'Written by others','',0,0,0,0,'','')");
-    {
-        ScriptedBoxes boxes({IDNO});
-        EXPECT_FALSE(ConfirmCopyBackOfUnrefreshedCopy(false));
+    // Each answer is passed on; Cancel is offered only where there is editing to return to.
+    const struct {
+        bool canCancel;
+        int answer;
+        int result;
+        UINT type;
+    } cases[] = {
+        {true, IDYES, IDYES, MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON3},
+        {true, IDNO, IDNO, MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON3},
+        {true, IDCANCEL, IDCANCEL, MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON3},
+        {false, IDYES, IDYES, kAskType},
+        {false, IDNO, IDNO, kAskType},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ScriptedBoxes boxes({c.answer});
+        EXPECT_EQ(ConfirmCopyBackOfUnrefreshedCopy(false, c.canCancel), c.result);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_THAT(boxes.Texts()[0], HasSubstr(g_strCommonDbPath.ToUtf8()));
-        EXPECT_EQ(boxes.Boxes()[0].type, kAskType);
-    }
-    {
-        ScriptedBoxes boxes({IDYES});
-        EXPECT_TRUE(ConfirmCopyBackOfUnrefreshedCopy(false));
-        EXPECT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].type, c.type);
+        EXPECT_EQ(boxes.Boxes()[0].text.Find(L"Cancel") != -1, c.canCancel);
     }
     ScriptedBoxes boxes;
     ASSERT_TRUE(CopyBackWorkingCopy(false));
     EXPECT_EQ(TableRows(g_strCommonDbPath, L"common"), kCachedRows);
     EXPECT_FALSE(IsWorkCopyUnrefreshed(false));
-    EXPECT_TRUE(ConfirmCopyBackOfUnrefreshedCopy(false));
+    EXPECT_EQ(ConfirmCopyBackOfUnrefreshedCopy(false, true), IDYES);
     EXPECT_THAT(boxes.Texts(), IsEmpty());
 }
 
