@@ -67,11 +67,12 @@ bool ConfirmReplaceDatabase(const CString& path) {
                          MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
-// The database of a ".txt" choice: the file of the same name ending in ".db".
+// A choice ending exactly in ".txt" names a text file to convert.
 bool IsTextChoice(const CString& path) {
     return path.GetLength() >= 4 && path.Right(4) == L".txt";
 }
 
+// The file switched to: for a text file, the file of the same name ending in ".db".
 CString DatabaseOfChoice(const CString& path) {
     return IsTextChoice(path) ? path.Left(path.GetLength() - 4) + L".db" : path;
 }
