@@ -36,6 +36,52 @@ void InsertRow(CppSQLite3DB& db, int pid, int pos, int type, const CString& name
     db.ExecuteCommand(sql);
 }
 
+// Closes the connection; an open transaction is discarded.
+void CloseQuietly(CppSQLite3DB& db) {
+    try {
+        db.Close();
+    } catch (const CppSQLite3Exception&) {
+    }
+}
+
+// A copy of an existing file, in the user's temp folder, to put back after a failed import.
+class KeptFile {
+public:
+    // Notes whether the file exists now.
+    explicit KeptFile(const CString& path)
+        : m_path(path), m_existed(GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES) {}
+    ~KeptFile() {
+        if (!m_copy.IsEmpty())
+            DeleteFileW(m_copy);
+    }
+    KeptFile(const KeptFile&) = delete;
+    KeptFile& operator=(const KeptFile&) = delete;
+
+    // Copies a file that existed; false when that failed.
+    bool Keep() {
+        if (!m_existed)
+            return true;
+        wchar_t folder[MAX_PATH + 1] = {};
+        wchar_t copy[MAX_PATH + 1] = {};
+        if (!GetTempPathW(MAX_PATH + 1, folder) || !GetTempFileNameW(folder, L"vbk", 0, copy))
+            return false;
+        m_copy = copy;
+        return CopyFileW(m_path, m_copy, FALSE) != FALSE;
+    }
+    // Puts the kept copy back, or deletes the file that did not exist.
+    void PutBack() {
+        if (m_existed && !m_copy.IsEmpty())
+            CopyFileW(m_copy, m_path, FALSE);
+        else if (!m_existed)
+            DeleteFileW(m_path);
+    }
+
+private:
+    CString m_path;
+    bool m_existed;
+    CString m_copy;
+};
+
 } // namespace
 
 void ImportTxt(const CString& dbPath, CppSQLite3DB& db) {
@@ -127,4 +173,41 @@ void ConvertTxtIfNew(const CString& dbPath) {
                      L"Can't convert database from txt to db format.\nCan't write to: " + dbPath,
                      nullptr, MB_OK);
     }
+}
+
+TxtConversion ConvertTxtForSwitch(const CString& dbPath) {
+    KeptFile kept(dbPath);
+    CppSQLite3DB db;
+    try {
+        db.Open(dbPath);
+        const bool hasCommon = db.HasTable(L"common");
+        db.Close();
+        if (hasCommon)
+            return TxtConversion::Ready;
+    } catch (const CppSQLite3Exception&) {
+        CloseQuietly(db);
+        kept.PutBack();
+        return TxtConversion::Failed;
+    }
+    if (!kept.Keep()) {
+        kept.PutBack();
+        return TxtConversion::Failed;
+    }
+    TxtConversion result = TxtConversion::Failed;
+    try {
+        db.Open(dbPath);
+        if (CreateTables(db)) {
+            ImportTxt(dbPath, db);
+            result = db.ExecuteScalarInt(L"SELECT count(*) FROM common;") > 0
+                         ? TxtConversion::Ready
+                         : TxtConversion::NoStrings;
+        }
+        db.Close();
+    } catch (const CppSQLite3Exception&) {
+        CloseQuietly(db);
+        result = TxtConversion::Failed;
+    }
+    if (result != TxtConversion::Ready)
+        kept.PutBack();
+    return result;
 }

@@ -13,3 +13,15 @@ void ImportTxt(const CString& dbPath, CppSQLite3DB& db);
 
 // Creates the tables of a database that has no table common yet and imports its text file.
 void ConvertTxtIfNew(const CString& dbPath);
+
+// What ConvertTxtForSwitch did.
+enum class TxtConversion {
+    Ready,     // the database has its table common: it had one, or the text was imported
+    Failed,    // a database error, or the tables could not be made
+    NoStrings, // the text file (missing, empty or in another format) gave no item
+};
+
+// For a switch to a text file: a database that has a table common is used as it is; otherwise
+// the tables are made and the text file imported. When that fails or imports nothing, the
+// database file is put back as it was (one that did not exist is deleted).
+TxtConversion ConvertTxtForSwitch(const CString& dbPath);

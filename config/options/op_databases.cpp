@@ -8,10 +8,9 @@
 #include "settings/lang_text.h"
 #include "settings/settings_table.h"
 #include "shell/seldlg.h"
-#include "store/cppsqlite3.h"
 #include "store/database_copy.h"
+#include "store/database_file_kind.h"
 #include "store/path_tests.h"
-#include "store/schema.h"
 #include "store/text_import.h"
 #include "store/working_copies.h"
 
@@ -23,6 +22,67 @@ const wchar_t kDbFilter[] = L"Verbantine databases|*.db|All Files|*.*|";
 void MarkTreeStale() {
     if (g_pSelDlg)
         g_pSelDlg->m_bTreeStale = true;
+}
+
+// A page prompt of the language file: its line breaks, the paths in place of its "%s".
+CString PagePrompt(const wchar_t* key, const wchar_t* englishDefault,
+                   std::initializer_list<const wchar_t*> paths) {
+    return FillPlaceholders(ExpandLineBreaks(GetLangText(L"Service", key, englishDefault, 1024)),
+                            paths);
+}
+
+void ShowNotDatabase(const CString& path) {
+    AfxMessageBox(
+        PagePrompt(L"282", L"This file is not a database:||%s||Database is NOT switched.", {path}),
+        MB_OK | MB_ICONERROR);
+}
+
+void ShowNoStrings(const CString& textPath) {
+    AfxMessageBox(PagePrompt(L"283",
+                             L"This text file holds no strings in the import format:||%s||"
+                             L"Database is NOT switched.",
+                             {textPath}),
+                  MB_OK | MB_ICONERROR);
+}
+
+void ShowOtherDatabase(const CString& path, bool local) {
+    AfxMessageBox(local ? PagePrompt(L"285",
+                                     L"This file is the common database or its working copy:||"
+                                     L"%s||Choose another file for the local database.",
+                                     {path})
+                        : PagePrompt(L"284",
+                                     L"This file is the local database or its working copy:||"
+                                     L"%s||Choose another file for the common database.",
+                                     {path}),
+                  MB_OK | MB_ICONERROR);
+}
+
+// Yes/No, No the default: whether the copy may replace the tables of a database file.
+bool ConfirmReplaceDatabase(const CString& path) {
+    return AfxMessageBox(PagePrompt(L"281",
+                                    L"This file already holds a database:||%s||Its strings "
+                                    L"will be replaced by those of the current database. Do "
+                                    L"you want to replace them?",
+                                    {path}),
+                         MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+}
+
+// A choice ending exactly in ".txt" names a text file to convert.
+bool IsTextChoice(const CString& path) {
+    return path.GetLength() >= 4 && path.Right(4) == L".txt";
+}
+
+// The file switched to: for a text file, the file of the same name ending in ".db".
+CString DatabaseOfChoice(const CString& path) {
+    return IsTextChoice(path) ? path.Left(path.GetLength() - 4) + L".db" : path;
+}
+
+// Whether the path names the file or the working copy of the other database.
+bool IsOtherDatabase(const CString& path, bool local) {
+    const CString& other = local ? g_strCommonDbPath : g_strLocalDbPath;
+    const CString& otherWork = local ? g_strCommonDbWorkPath : g_strLocalDbWorkPath;
+    return (!other.IsEmpty() && IsSameFile(path, other)) ||
+           (!otherWork.IsEmpty() && IsSameFile(path, otherWork));
 }
 } // namespace
 
@@ -134,33 +194,21 @@ bool COPDatabases::ChooseDatabase(const CString& initial, CString& path) {
     return true;
 }
 
-bool COPDatabases::ConvertTxt(CString& path, bool local) {
-    if (path.GetLength() < 4 || path.Right(4) != L".txt")
+bool COPDatabases::ConvertTxt(const CString& textPath, const CString& dbPath, bool local) {
+    switch (ConvertTxtForSwitch(dbPath)) {
+    case TxtConversion::Ready:
         return true;
-    const CString txtPath = path;
-    const CString dbPath = path.Left(path.GetLength() - 4) + L".db";
-    bool ok = true;
-    CppSQLite3DB db;
-    try {
-        db.Open(dbPath);
-        if (!db.HasTable(L"common")) {
-            ok = CreateTables(db);
-            if (ok)
-                ImportTxt(dbPath, db);
-        }
-    } catch (const CppSQLite3Exception&) {
-        ok = false;
-    }
-    db.Close();
-    if (!ok) {
-        AfxMessageBox(local ? L"Can't convert local database from txt to db format.\nDatabase "
-                              L"is NOT switched."
-                            : L"Can't convert common database from txt to db format.\nDatabase "
-                              L"is NOT switched.");
+    case TxtConversion::NoStrings:
+        ShowNoStrings(textPath);
         return false;
+    case TxtConversion::Failed:
+        break;
     }
-    path = dbPath;
-    return true;
+    AfxMessageBox(local ? L"Can't convert local database from txt to db format.\nDatabase "
+                          L"is NOT switched."
+                        : L"Can't convert common database from txt to db format.\nDatabase "
+                          L"is NOT switched.");
+    return false;
 }
 
 void COPDatabases::CompleteSwitch(const CString& path, bool local) {
@@ -194,16 +242,22 @@ void COPDatabases::SwitchDatabase(bool local) {
     (local ? m_strLocalPath : m_strCommonPath) = path;
     if (path == (local ? g_strLocalDbPath : g_strCommonDbPath))
         return;
-    if (!local && !m_bReadOnly && !CanWriteTo(path)) {
+    // Nothing changes until the chosen file has proved to be a database.
+    const CString dbPath = DatabaseOfChoice(path);
+    if (InspectDatabaseFile(dbPath) == DatabaseFileKind::NotDatabase) {
+        ShowNotDatabase(dbPath);
+        return;
+    }
+    if (IsTextChoice(path) && !ConvertTxt(path, dbPath, local))
+        return;
+    if (!local && !m_bReadOnly && !CanWriteTo(dbPath)) {
         // Shown on the page, and the run opens the file read-only; the key stays, and the
         // next start decides by its own write test.
         m_bReadOnly = TRUE;
         CheckDlgButton(m_hWnd, IDC_DB_READ_ONLY, BST_CHECKED);
         g_bCommonReadOnly = true;
     }
-    if (!ConvertTxt(path, local))
-        return;
-    CompleteSwitch(path, local);
+    CompleteSwitch(dbPath, local);
 }
 
 void COPDatabases::CopyAndSwitch(bool local) {
@@ -217,6 +271,17 @@ void COPDatabases::CopyAndSwitch(bool local) {
         return;
     // A copy onto the configured database or its work file would empty it.
     if (IsSameFile(path, configured) || (!work.IsEmpty() && IsSameFile(path, work)))
+        return;
+    if (IsOtherDatabase(path, local)) {
+        ShowOtherDatabase(path, local);
+        return;
+    }
+    const DatabaseFileKind kind = InspectDatabaseFile(path);
+    if (kind == DatabaseFileKind::NotDatabase) {
+        ShowNotDatabase(path);
+        return;
+    }
+    if (kind == DatabaseFileKind::HoldsDatabase && !ConfirmReplaceDatabase(path))
         return;
     choice = path;
     if (CanWriteTo(path) && CopyDatabase(work, path, false)) {

@@ -36,9 +36,9 @@ private:
     void CopyAndSwitch(bool local);
     // The open-file dialog of both buttons; false when cancelled.
     bool ChooseDatabase(const CString& initial, CString& path);
-    // A ".txt" choice becomes its ".db" file, made from the text when it has no table common;
-    // false (after the message) when the conversion failed.
-    bool ConvertTxt(CString& path, bool local);
+    // The ".db" file of a ".txt" choice, made from the text when it has no table common;
+    // false (after the message) when the conversion failed or gave no item.
+    bool ConvertTxt(const CString& textPath, const CString& dbPath, bool local);
     // The configured path takes the new one, the key is written, the working copy renewed.
     void CompleteSwitch(const CString& path, bool local);
     bool ShowsView(bool local) const;

@@ -2,16 +2,19 @@
 that opens the dialog as the configuration window's options command does): a new main hot
 key works from notepad at once and after a restart while Ctrl+U no longer does; the clipboard
 history turned off records no copy; a common database switched to a ".txt" file shows its
-strings; Backup Now writes an archive that unzip reads."""
+strings; Copy and switch onto a file that holds a database asks first, and No leaves that file
+as it was; Backup Now writes an archive that unzip reads."""
 
+import contextlib
 import glob
 import os
+import sqlite3
 import subprocess
 import time
 
 import harness
 from dialog_case import call_up_dialog
-from harness import E2ETestCase, IDOK, PROGRAM_TITLE, wait_until
+from harness import E2ETestCase, IDNO, IDOK, IDYES, PROGRAM_TITLE, wait_until
 
 OPTIONS_TITLE = "Options"
 OPENER_TITLE = "Verbantine Options Opener"
@@ -22,6 +25,7 @@ PAGE_HOT_KEYS, PAGE_HISTORY, PAGE_DATABASES, PAGE_BACKUP = 1, 2, 4, 5
 IDC_HK_MAIN = 1004
 IDC_CH_ENABLE = 1013
 IDC_DB_SWITCH_COMMON = 1007
+IDC_DB_COPY_COMMON = 1011
 IDC_BK_BACKUP_NOW = 1106
 
 MOD_CONTROL, MOD_SHIFT = 2, 4
@@ -75,6 +79,17 @@ class OptionsTest(E2ETestCase):
 
     def click_page_control(self, control_id):
         self.h.click_rect(self.h.page_control_rect(OPTIONS_TITLE, control_id))
+
+    def answer_file_dialog(self, unix_path):
+        """The system's Open dialog: the file's whole path into its name box, then Return."""
+        dialog = wait_until(lambda: next((w for w in self.h.windows() if w.visible and
+                                          w.cls == "#32770" and w.title != OPTIONS_TITLE), None),
+                            15, "the file dialog")
+        xid = wait_until(lambda: self.h.x_windows(dialog.title), 10, "its X window")[0]
+        self.h.focus_x_window(xid)
+        self.h.type_text(self.h.to_windows(unix_path))
+        self.h.key("Return")
+        self.h.wait_gone(dialog.title)
 
     def press_ok(self):
         """What a click on OK sends (after a message box Wine may leave the dialog under
@@ -171,15 +186,7 @@ class OptionsTest(E2ETestCase):
                     "VNTreeItem 1\r\nSignature\r\nWith kind regards\r\n")
         self.open_options(PAGE_DATABASES)
         self.click_page_control(IDC_DB_SWITCH_COMMON)
-        # The system's Open dialog: the file's whole path into its name box.
-        dialog = wait_until(lambda: next((w for w in self.h.windows() if w.visible and
-                                          w.cls == "#32770" and w.title != OPTIONS_TITLE), None),
-                            15, "the file dialog")
-        xid = wait_until(lambda: self.h.x_windows(dialog.title), 10, "its X window")[0]
-        self.h.focus_x_window(xid)
-        self.h.type_text(self.h.to_windows(text_db))
-        self.h.key("Return")
-        self.h.wait_gone(dialog.title)
+        self.answer_file_dialog(text_db)
         self.press_ok()
 
         main = self.h.wait_settings(lambda s: s.get("main", {}).get("dbpath", "").endswith(
@@ -189,6 +196,39 @@ class OptionsTest(E2ETestCase):
         call_up_dialog(self.h)
         wait_until(lambda: self.tree_top_level()[:2] == ["Greetings", "Signature"], 10,
                    "the text file's strings in the tree")
+
+    def test_copy_and_switch_onto_a_database_asks_and_no_leaves_it_unchanged(self):
+        self.start()
+        target = os.path.join(self.h.program_roaming_dir, "Team.db")
+        with contextlib.closing(sqlite3.connect(target)) as db:
+            db.execute("CREATE TABLE common (id INTEGER PRIMARY KEY, pid INTEGER, pos INTEGER, "
+                       "type integer, name TEXT, data TEXT, int1 INTEGER, int2 INTEGER, "
+                       "int3 INTEGER, int4 INTEGER, t1 TEXT, t2 TEXT)")
+            db.executemany("INSERT INTO common VALUES(NULL,0,?,2,?,?,0,0,0,0,'','')",
+                           [(1, "Team note", "Written by the team"), (2, "Agenda", "Monday")])
+            db.commit()
+        with open(target, "rb") as f:
+            before = f.read()
+        dbpath = harness.read_settings(self.h.settings_file).get("main", {}).get("dbpath")
+
+        self.open_options(PAGE_DATABASES)
+        self.click_page_control(IDC_DB_COPY_COMMON)
+        self.answer_file_dialog(target)
+        box = self.h.wait_message_box(timeout=20, title="vboptions")
+        self.assertIn("This file already holds a database:", box.text)
+        self.assertIn("team.db", box.text.lower())
+        self.assertEqual(set(box.buttons), {IDYES, IDNO})
+        self.h.answer_message_box(IDNO, title="vboptions")
+        wait_until(lambda: not self.h.message_boxes(title="vboptions"), 10, "the question to go")
+        self.press_ok()
+
+        with open(target, "rb") as f:
+            self.assertEqual(f.read(), before, "Team.db was changed")
+        self.assertEqual([r["name"] for r in harness.sqlite_rows(
+            target, "SELECT name FROM common ORDER BY pos")], ["Team note", "Agenda"])
+        self.h.wait_settings(lambda s: "optionsindex" in s.get("main", {}))
+        self.assertEqual(harness.read_settings(self.h.settings_file)["main"].get("dbpath"),
+                         dbpath)
 
     def test_backup_now_writes_an_archive_that_unzip_reads(self):
         self.start()

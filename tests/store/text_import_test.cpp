@@ -236,4 +236,93 @@ TEST_F(TextImportTest, UnwritableTargetShowsTheConversionMessage) {
     EXPECT_FALSE(PathExists(target));
 }
 
+TEST_F(TextImportTest, ConversionForASwitchPutsTheFileBackWhenItGivesNoItem) {
+    const std::string importText = "VNTreeItem VNFolder 1\r\nF\r\nVNTreeItem 2\r\nS\r\ns\r\n";
+    const std::string exportText = "----------  F  -----------\r\n\r\n * S:\r\n\r\ns\r\n";
+    const struct {
+        const char* name;
+        bool database;   // Data.db exists (with the row "Existing"); else Fresh.db is converted
+        bool otherTable; // Data.db holds only a table of another program, with one row
+        std::string text;
+        TxtConversion result;
+        std::vector<std::string> rows; // of table common when Ready
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"new database from the import format",
+         false,
+         false,
+         importText,
+         TxtConversion::Ready,
+         {"1|0|1|0|F||0|0|0|0||", "2|1|1|2|S|s|0|0|0|0||"},
+         {}},
+        {"a database with table common is used as it is",
+         true,
+         false,
+         exportText,
+         TxtConversion::Ready,
+         {kExisting},
+         {}},
+        {"new database from the export",
+         false,
+         false,
+         exportText,
+         TxtConversion::NoStrings,
+         {},
+         {}},
+        {"new database from an empty text", false, false, "", TxtConversion::NoStrings, {}, {}},
+        {"new database from a level of 11",
+         false,
+         false,
+         "VNTreeItem 11\r\nS\r\ns\r\n",
+         TxtConversion::NoStrings,
+         {},
+         {kDataFileError}},
+        {"a database without table common from the export",
+         true,
+         true,
+         exportText,
+         TxtConversion::NoStrings,
+         {},
+         {}},
+        {"a database without table common from the import format",
+         true,
+         true,
+         importText,
+         TxtConversion::Ready,
+         {"1|0|1|0|F||0|0|0|0||", "2|1|1|2|S|s|0|0|0|0||"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CString db = c.database ? m_dbPath : m_folder.File(L"Fresh.db");
+        const CString txt = c.database ? m_txtPath : m_folder.File(L"Fresh.txt");
+        DeleteFileW(m_folder.File(L"Fresh.db"));
+        Reset();
+        if (c.otherTable) {
+            DeleteFileW(m_dbPath);
+            ExecSql(m_dbPath,
+                    {L"CREATE TABLE notes (a TEXT);", L"INSERT INTO notes VALUES('kept');"});
+        }
+        WriteFileBytes(txt, c.text);
+        const std::string before = c.database ? ReadFileBytes(db) : std::string();
+        ScriptedBoxes boxes;
+        EXPECT_EQ(c.result, ConvertTxtForSwitch(db));
+        EXPECT_THAT(boxes.Texts(), testing::ElementsAreArray(c.boxes));
+        if (c.result == TxtConversion::Ready) {
+            EXPECT_THAT(TableRows(db, L"common"), testing::ElementsAreArray(c.rows));
+        } else if (c.database) {
+            EXPECT_EQ(before, ReadFileBytes(db));
+        } else {
+            EXPECT_FALSE(PathExists(db));
+        }
+    }
+}
+
+TEST_F(TextImportTest, ConversionForASwitchIntoAMissingFolderFailsAndLeavesNothing) {
+    const CString db = m_folder.File(L"missing\\Data.db");
+    ScriptedBoxes boxes;
+    EXPECT_EQ(TxtConversion::Failed, ConvertTxtForSwitch(db));
+    EXPECT_FALSE(PathExists(db));
+}
+
 } // namespace
