@@ -15,8 +15,8 @@ struct TextInkLine {
     int right = 0;
 };
 
-// Draws the text as DrawTextW(dc-like, text, rect, format) would with font, into a bitmap of
-// its own, and returns every line that holds ink, from top to bottom; lines are the font's
+// Draws the text in font as DrawTextW would into rect with format, but into a bitmap of its
+// own, and returns every line that holds ink, from top to bottom; lines are the font's
 // height apart from rect.top. Empty when nothing is drawn or the bitmap cannot be had.
 std::vector<TextInkLine> MeasureTextInk(HFONT font, const wchar_t* text, int length,
                                         const RECT& rect, UINT format);
