@@ -1,8 +1,12 @@
 #include "kits/hyperlink.h"
 
+#include "kits/text_ink.h"
+
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cwctype>
+#include <vector>
 
 namespace {
 ShellOpenHandler& Handler() {
@@ -84,6 +88,10 @@ LRESULT CHyperLink::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // A static without SS_NOTIFY is transparent to the mouse; the link takes its clicks.
     if (message == WM_NCHITTEST)
         return HTCLIENT;
+    if (message == WM_PRINTCLIENT) {
+        Draw(reinterpret_cast<HDC>(wParam));
+        return 0;
+    }
     return CStatic::WindowProc(message, wParam, lParam);
 }
 
@@ -96,6 +104,11 @@ void CHyperLink::OnPaint() {
     HDC dc = ::BeginPaint(m_hWnd, &ps);
     if (!dc)
         return;
+    Draw(dc);
+    ::EndPaint(m_hWnd, &ps);
+}
+
+void CHyperLink::Draw(HDC dc) {
     RECT rect;
     GetClientRect(&rect);
     // The background the parent gives its static texts.
@@ -104,30 +117,46 @@ void CHyperLink::OnPaint() {
                                                            reinterpret_cast<LPARAM>(m_hWnd)));
     ::FillRect(dc, &rect, brush ? brush : ::GetSysColorBrush(COLOR_BTNFACE));
 
-    HFONT base = GetFont();
-    if (!base)
-        base = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-    if (!m_underlined.GetSafeHandle() || m_underlinedFrom != base) {
-        LOGFONTW font = {};
-        ::GetObjectW(base, sizeof(font), &font);
-        font.lfUnderline = TRUE;
-        m_underlined.CreateFontIndirect(&font);
-        m_underlinedFrom = base;
+    HFONT font = GetFont();
+    if (!font)
+        font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+    const COLORREF colour = m_bVisited ? m_visitedColour : m_linkColour;
+    const CString text = GetWindowText();
+    UINT format = DT_NOPREFIX | DT_WORDBREAK;
+    const DWORD style = GetStyle();
+    if ((style & SS_TYPEMASK) == SS_CENTER)
+        format |= DT_CENTER;
+    else if ((style & SS_TYPEMASK) == SS_RIGHT)
+        format |= DT_RIGHT;
+
+    CSelectObject select(dc, font);
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, colour);
+    ::DrawTextW(dc, text, text.GetLength(), &rect, format);
+
+    // The underline of an underlined font runs to the end of the text's advance widths, which
+    // under Wine lies past the last glyph; this one ends where the glyphs do.
+    TEXTMETRICW metrics = {};
+    ::GetTextMetricsW(dc, &metrics);
+    int offset = 1; // below the baseline
+    int thickness = 1;
+    if (const UINT size = ::GetOutlineTextMetricsW(dc, 0, nullptr)) {
+        std::vector<BYTE> buffer(size);
+        auto* outline = reinterpret_cast<OUTLINETEXTMETRICW*>(buffer.data());
+        if (::GetOutlineTextMetricsW(dc, size, outline)) {
+            thickness = std::max(1, static_cast<int>(outline->otmsUnderscoreSize));
+            offset =
+                std::max(1, -static_cast<int>(outline->otmsUnderscorePosition) - thickness / 2);
+        }
     }
-    {
-        CSelectObject select(dc, m_underlined.GetSafeHandle());
-        ::SetBkMode(dc, TRANSPARENT);
-        ::SetTextColor(dc, m_bVisited ? m_visitedColour : m_linkColour);
-        const CString text = GetWindowText();
-        UINT format = DT_NOPREFIX | DT_WORDBREAK;
-        const DWORD style = GetStyle();
-        if ((style & SS_TYPEMASK) == SS_CENTER)
-            format |= DT_CENTER;
-        else if ((style & SS_TYPEMASK) == SS_RIGHT)
-            format |= DT_RIGHT;
-        ::DrawTextW(dc, text, text.GetLength(), &rect, format);
+    CBrush line;
+    line.CreateSolidBrush(colour);
+    for (const TextInkLine& ink : MeasureTextInk(font, text, text.GetLength(), rect, format)) {
+        RECT under = {ink.left, ink.top + metrics.tmAscent + offset, ink.right,
+                      ink.top + metrics.tmAscent + offset + thickness};
+        ::IntersectRect(&under, &under, &rect);
+        ::FillRect(dc, &under, line);
     }
-    ::EndPaint(m_hWnd, &ps);
 }
 
 BOOL CHyperLink::OnSetCursor(CWnd*, UINT, UINT) {

@@ -2,7 +2,8 @@
 // through the shell when clicked. Only web (http, https) and mail (mailto) addresses open.
 //
 // The shell's open call is replaceable (SetShellOpenHandler), so that tests see what would
-// open without starting a program.
+// open without starting a program. The underline is drawn under the text's ink, measured by
+// kits/text_ink.cpp.
 #pragma once
 
 #include "framework/controls.h"
@@ -37,10 +38,14 @@ public:
     // drawn as visited.
     bool OpenLink();
 
+    // Draws the link: WM_PAINT, and WM_PRINTCLIENT into the given context.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     void OnPaint() override;
+    // The background, the text in the link's colour and, under each line of it, an underline
+    // as wide as the line's drawn text.
+    void Draw(HDC dc);
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
     void OnLButtonUp(UINT nFlags, CPoint point) override;
     BOOL OnEraseBkgnd(HDC hdc) override;
@@ -52,6 +57,4 @@ private:
     COLORREF m_linkColour = RGB(0, 0, 238);
     COLORREF m_visitedColour = RGB(85, 26, 139);
     bool m_bVisited = false;
-    CFont m_underlined;
-    HFONT m_underlinedFrom = nullptr; // the font m_underlined was made from
 };

@@ -74,7 +74,13 @@ public:
     void FillTrayIconData(NOTIFYICONDATAW& data);
 
     // Sends the paste keystroke: Shift+Insert when m_bUseShiftInsert is set, else Ctrl+V.
-    void SendPasteKeys();
+    // Never while Ctrl, Alt or Shift is held (ModifiersReleasedForPaste); false when nothing
+    // was sent.
+    bool SendPasteKeys();
+    // Waits for Ctrl, Alt and Shift to be released (at most kModifierReleaseLimitMs). When
+    // one stays down, or the paste is to stop, the paste is stopped (RequestPasteStop): it
+    // sends nothing more and puts the user's clipboard back. True when the paste may go on.
+    bool ModifiersReleasedForPaste();
 
     // Creates the hidden rich-edit control (id 32828) with its raised text limit.
     void CreateHiddenRichEdit();

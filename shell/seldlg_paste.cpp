@@ -116,11 +116,12 @@ void CSelDlg::PasteItem(HTREEITEM item, bool asPlainText) {
         ++g_nClipInsertCount;
         ReturnFocusToTarget();
         g_hLastPastedItem = item;
+        if (!ModifiersReleasedForPaste())
+            break;
         CopyItemToClipboard(item, asPlainText);
         PasteWait(g_nSleep);
-        if (PasteStopRequested())
+        if (PasteStopRequested() || !SendPasteKeys())
             break;
-        SendPasteKeys();
         PumpMessages(kFirstKeyMessage, kLastKeyMessage);
         break;
     default:
@@ -165,7 +166,8 @@ void CSelDlg::PasteTextItem(HTREEITEM item) {
     MarkStep("text fetched");
     ReturnFocusToTarget();
     MarkStep("dialog hidden");
-    if (!expanded)
+    // A modifier still held from the pick of a %List()% would change every key sent.
+    if (!expanded || !ModifiersReleasedForPaste())
         return;
     PrepareClipMacro(text);
 
@@ -179,13 +181,16 @@ void CSelDlg::PasteTextItem(HTREEITEM item) {
         MarkStep("clipboard set");
         PasteWait(g_nSleep);
         MarkStep("sleep waited");
-        if (PasteStopRequested())
+        if (PasteStopRequested() || !SendPasteKeys())
             return false;
-        SendPasteKeys();
         MarkStep("keys sent");
         return true;
     };
-    actions.runMacro = [this](const CString& macro) { RunActionMacro(macro); };
+    // A stopped paste sends no more keys, also none of its macros.
+    actions.runMacro = [this](const CString& macro) {
+        if (!PasteStopRequested())
+            RunActionMacro(macro);
+    };
     actions.afterStep = [] {
         PumpMessages(kFirstKeyMessage, kLastKeyMessage);
         MarkStep("keys pumped");
@@ -199,7 +204,7 @@ void CSelDlg::PasteRtfItem(HTREEITEM item) {
     CString unused;
     const bool expanded = FetchExpanded(*this, item, ItemType::RtfString, false, unused);
     ReturnFocusToTarget();
-    if (!expanded)
+    if (!expanded || !ModifiersReleasedForPaste())
         return;
     PrepareClipMacro(m_richEdit.GetPlainText());
 
@@ -213,7 +218,7 @@ void CSelDlg::PasteRtfItem(HTREEITEM item) {
                 break;
             CutAndPasteSegment(position, false);
         }
-        if (!macro.IsEmpty())
+        if (!macro.IsEmpty() && !PasteStopRequested())
             RunActionMacro(macro);
         PumpMessages(0, 0);
         Sleep(20);
@@ -243,7 +248,8 @@ void CSelDlg::CutAndPasteSegment(long end, bool noPaste) {
         return;
     // Offered again by our own window, so that the target's read of the cut can be seen.
     OfferClipboardContents();
-    SendPasteKeys();
+    if (!SendPasteKeys())
+        return;
     PasteWait(g_nSleep);
     PasteWaitAndPump();
 }

@@ -1,5 +1,5 @@
 # Sourced: starts an Xvfb display with the openbox window manager and exports DISPLAY.
-# vb_stop_display ends both by their pids.
+# vb_stop_display ends both by their pids. vb_check_display tells whether DISPLAY answers.
 VB_XVFB_PID=""
 VB_WM_PID=""
 vb_start_display() {
@@ -32,4 +32,13 @@ vb_stop_display() {
   if [ -n "$VB_XVFB_PID" ]; then kill "$VB_XVFB_PID" 2>/dev/null || true; wait "$VB_XVFB_PID" 2>/dev/null || true; fi
   VB_WM_PID=""
   VB_XVFB_PID=""
+}
+# Whether an X server answers on DISPLAY (within 10 s, so that an address nobody answers does
+# not hang the caller). When none does, one line on stderr says so, naming the caller ($1).
+vb_check_display() {
+  if timeout 10 xdpyinfo >/dev/null 2>&1; then
+    return 0
+  fi
+  echo "${1:-verbantine}: the X display \"${DISPLAY:-}\" cannot be reached; start its X server, or unset DISPLAY to run on an Xvfb display of its own" >&2
+  return 1
 }

@@ -1,8 +1,8 @@
 #include "config/list_pick/list_of_string.h"
 
 #include "config/list_pick/list_pick_settings.h"
-#include "engine/clipboard.h"
 #include "engine/macro_evaluators.h"
+#include "engine/modifier_release.h"
 #include "framework/ddx.h"
 #include "framework/raii.h"
 #include "res/resource.h"
@@ -17,14 +17,10 @@ namespace {
 const wchar_t kLabels[] = L"1234567890qwertyuiop";
 constexpr int kLabelCount = 20;
 constexpr int kSeparatorOther = 4;
-DWORD g_modifierWaitLimit = 5000;
+DWORD g_modifierWaitLimit = kModifierReleaseLimitMs;
 
 bool IsDown(int vk) {
     return (::GetKeyState(vk) & 0x8000) != 0;
-}
-
-bool IsPhysicallyDown(int vk) {
-    return (::GetAsyncKeyState(vk) & 0x8000) != 0;
 }
 
 // The label number of a key: 1 to 9 and 0 (10) on both rows of digits, Q to P 11 to 20;
@@ -335,14 +331,8 @@ void CListOfString::Accept(bool takeSelected) {
 }
 
 void CListOfString::WaitForReleasedModifiers() {
-    // The paste that follows must start with no modifier held; a key state that never clears
-    // (a key held down for good) does not keep the paste waiting for ever.
-    const DWORD start = ::GetTickCount();
-    while (IsPhysicallyDown(VK_CONTROL) || IsPhysicallyDown(VK_MENU) ||
-           IsPhysicallyDown(VK_SHIFT)) {
-        if (::GetTickCount() - start >= g_modifierWaitLimit)
-            break;
-        ::Sleep(5);
-        PumpMessages(0, 0);
-    }
+    // The paste that follows should start with no modifier held; a key state that never
+    // clears (a key held down for good) does not keep the dialog waiting for ever, and the
+    // paste then stops rather than send its keys with the key held.
+    ::WaitForReleasedModifiers(g_modifierWaitLimit);
 }

@@ -3,6 +3,8 @@
 #include "engine/cf_html.h"
 #include "engine/clipboard.h"
 #include "engine/engine_globals.h"
+#include "engine/list_dialog.h"
+#include "engine/modifier_release.h"
 #include "paste_fixture.h"
 #include "settings/globals.h"
 
@@ -306,6 +308,96 @@ TEST_F(PasteNotepadTest, StringsThatGiveNothingPasteNothingYetCountAndAreRemembe
         Dlg().PasteItem(AddString(ItemType::TextString, L"after"), false);
         ++count;
         EXPECT_EQ(Pad().WaitForText(L"after"), L"after");
+    }
+}
+
+// Holds one modifier down through the key-state seam until releaseAt on a clock that moves
+// 250 ms at each reading (INFINITE: for good), so the paste's wait runs its course at once. A
+// %List()% pick takes "b" meanwhile, as after Ctrl+label with Shift still down.
+class HeldModifier {
+public:
+    HeldModifier(int vk, DWORD releaseAt) {
+        SetModifierWaitClock([this] { return m_now += 250; });
+        SetModifierKeyStateSource(
+            [this, vk, releaseAt](int key) { return key == vk && m_now < releaseAt; });
+        SetListDialogRunner([](CString& text, CWnd*) {
+            text = L"b";
+            return IDOK;
+        });
+    }
+    ~HeldModifier() {
+        SetModifierWaitClock(nullptr);
+        SetModifierKeyStateSource(nullptr);
+        SetListDialogRunner(nullptr);
+    }
+    HeldModifier(const HeldModifier&) = delete;
+    HeldModifier& operator=(const HeldModifier&) = delete;
+    DWORD Now() const { return m_now; }
+
+private:
+    DWORD m_now = 0;
+};
+
+TEST_F(PasteNotepadTest, AModifierHeldPastTheWaitStopsThePasteWithTheUserClipboardBack) {
+    const UINT cfHistory = RegisterClipboardFormatW(L"Verbantine Paste Test History Format");
+    const struct Case {
+        ItemType type;
+        const wchar_t* data;
+        int vk;
+        bool restore;
+    } cases[] = {
+        {ItemType::TextString, L"%List(a\r\nb)%tail%Control(ENTER)%", VK_SHIFT, true},
+        {ItemType::TextString, L"x%Control(TAB)%%List(a\r\nb)%y", VK_MENU, true},
+        // Without the restore nothing was saved: the user's clipboard is never touched.
+        {ItemType::TextString, L"%List(a\r\nb)%tail", VK_MENU, false},
+        {ItemType::TextString, L"[%Clip()%]%List(a\r\nb)%", VK_SHIFT, false},
+        {ItemType::RtfString, L"{\\rtf1\\ansi rtf %List(a\r\nb)% text}", VK_SHIFT, true},
+        {ItemType::HistoryEntry, L"history entry", VK_CONTROL, true},
+        {ItemType::HistoryEntry, L"history entry", VK_CONTROL, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "string " << CString(c.data).ToUtf8() << ", key " << c.vk
+                                        << ", restore " << c.restore);
+        g_bRestoreClipboard = c.restore;
+        PrepareNotepad();
+        PutUserClipboard();
+        HTREEITEM item = c.type == ItemType::HistoryEntry
+                             ? AddHistoryEntry({{cfHistory, std::string("hist", 4)},
+                                                {CF_UNICODETEXT, UnicodeBytes(c.data)}})
+                             : AddString(c.type, c.data);
+        {
+            HeldModifier held(c.vk, INFINITE);
+            Dlg().PasteItem(item, false);
+            EXPECT_GE(held.Now(), kModifierReleaseLimitMs) << "the paste did not wait";
+        }
+        ExpectUserClipboard("after the stopped paste");
+        ExpectIdle();
+        // Whatever the stopped paste sent would come before this text.
+        g_bRestoreClipboard = true;
+        ASSERT_TRUE(Pad().Focus());
+        Dlg().PasteItem(AddString(ItemType::TextString, L"after"), false);
+        EXPECT_EQ(Pad().WaitForText(L"after"), L"after");
+    }
+}
+
+TEST_F(PasteNotepadTest, AModifierReleasedWithinTheWaitLetsThePasteGoOn) {
+    const struct Case {
+        ItemType type;
+        const wchar_t* data;
+        const wchar_t* expected;
+    } cases[] = {
+        {ItemType::TextString, L"%List(a\r\nb)%tail", L"btail"},
+        {ItemType::RtfString, L"{\\rtf1\\ansi rtf %List(a\r\nb)% text}", L"rtf b text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "string " << CString(c.data).ToUtf8());
+        PrepareNotepad();
+        PutUserClipboard();
+        HeldModifier held(VK_SHIFT, 2000);
+        Dlg().PasteItem(AddString(c.type, c.data), false);
+        EXPECT_EQ(Pad().WaitForText(c.expected), c.expected);
+        ExpectUserClipboard("after the paste");
+        ExpectIdle();
     }
 }
 
