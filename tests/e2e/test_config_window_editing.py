@@ -146,6 +146,39 @@ class ConfigWindowEditingTest(DialogTestCase):
         self.h.post(CONF_TITLE, WM_CLOSE)
         self.h.wait_gone(CONF_TITLE)
 
+    def test_long_paste_is_stored_whole(self):
+        """40,000 characters pasted with Ctrl+V into a plain-text string reach its row whole
+        (more than the 30,000 an edit control takes unless told otherwise)."""
+        db = self.h.common_db
+        lines = ["%05d %s" % (i, chr(ord("a") + i % 26) * 72) for i in range(501)]
+        text = "\r\n".join(lines)[:40000]
+        self.assertEqual(len(text), 40000)
+        source = self.h.artifact_path("-long-paste.txt")
+        with open(source, "w", encoding="utf-8", newline="") as f:
+            f.write(text)
+        self.h.clip_set_file(source)
+
+        window, xid = self.open_window()
+        # The first folder's first string (row 2), then its editor.
+        self.h.key("Right", "Down")
+        settle()
+        self.h.click_rect(self.h.child_rect(CONF_TITLE, 1001))
+        self.h.key("ctrl+a", "ctrl+v")
+        settle()
+        self.h.screenshot("-long-paste.png")
+        # No message box (the window itself is a dialog without buttons).
+        self.assertEqual([b for b in self.h.message_boxes() if b.buttons], [])
+        # Leaving the string for its folder saves the text.
+        self.h.click_rect(self.h.tree_item_rect(CONF_TITLE, "Getting started"))
+        wait_until(lambda: cli_rows(db, "select length(data) from common where id=2") == ["40000"],
+                   15, "the whole text in its row")
+        self.assertEqual(harness.sqlite_rows(db, "select data from common where id=2"),
+                         [{"data": text}])
+        os.remove(source)
+
+        self.h.post(CONF_TITLE, WM_CLOSE)
+        self.h.wait_gone(CONF_TITLE)
+
 
 if __name__ == "__main__":
     harness.main()
