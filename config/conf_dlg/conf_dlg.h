@@ -139,7 +139,7 @@ public:
     void FillRtfEditor(const CString& text, bool asRtf);
     // Whether a text of length characters fits into the shown editor in place of its
     // selection; when it does not, says so.
-    bool InsertionFits(bool rtf, long long length);
+    bool InsertionFits(bool rtf, int length);
     // InsertionFits for the clipboard's text (a clipboard without text fits).
     bool ClipboardTextFits(bool rtf);
 

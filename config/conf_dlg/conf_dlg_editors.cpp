@@ -19,8 +19,8 @@ namespace {
 constexpr long kWholeTextLimit = 0x7FFFFFFE;
 
 // The characters a text takes in an editor: a rich edit keeps a line break as one.
-long long EditorLength(const CString& text, bool rtf) {
-    long long length = text.GetLength();
+int EditorLength(const CString& text, bool rtf) {
+    int length = text.GetLength();
     if (rtf) {
         const wchar_t* p = text.GetString();
         for (int i = 0; i + 1 < text.GetLength(); ++i) {
@@ -138,7 +138,7 @@ void CVerbantineDlg::FillRtfEditor(const CString& text, bool asRtf) {
     inner.LimitText(static_cast<long>(std::min<long long>(limit, kWholeTextLimit)));
 }
 
-bool CVerbantineDlg::InsertionFits(bool rtf, long long length) {
+bool CVerbantineDlg::InsertionFits(bool rtf, int length) {
     long long current = 0;
     long long selected = 0;
     long long limit = 0;
@@ -159,10 +159,11 @@ bool CVerbantineDlg::InsertionFits(bool rtf, long long length) {
     const long long room = std::max<long long>(limit - (current - selected), 0);
     if (length <= room)
         return true;
+    // The room is less than the length, an int.
     CString text;
-    text.Format(L"Verbantine: The text does not fit into the string: it has %lld characters, "
-                L"the string can take %lld more.\n Nothing was inserted.",
-                length, room);
+    text.Format(L"Verbantine: The text does not fit into the string: it has %i characters, "
+                L"the string can take %i more.\n Nothing was inserted.",
+                length, static_cast<int>(room));
     MessageBox(text, nullptr, MB_ICONEXCLAMATION);
     return false;
 }
