@@ -162,7 +162,7 @@ bool CVerbantineDlg::InsertionFits(bool rtf, int length) {
     // The room is less than the length, an int.
     CString text;
     text.Format(L"Verbantine: The text does not fit into the string: it has %i characters, "
-                L"the string can take %i more.\n Nothing was inserted.",
+                L"the string can take %i more.\nNothing was inserted.",
                 length, static_cast<int>(room));
     MessageBox(text, nullptr, MB_ICONEXCLAMATION);
     return false;

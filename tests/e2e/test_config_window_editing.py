@@ -11,6 +11,7 @@ from dialog_case import DialogTestCase, WM_TRAYICON_NOTIFY
 from harness import WM_CLOSE, WM_COMMAND, wait_until
 
 WM_LBUTTONDBLCLK = 0x0203
+IDOK = 1
 IDYES = 6
 TITLES = {
     32817: "Verbantine - Common database",
@@ -174,6 +175,24 @@ class ConfigWindowEditingTest(DialogTestCase):
                    15, "the whole text in its row")
         self.assertEqual(harness.sqlite_rows(db, "select data from common where id=2"),
                          [{"data": text}])
+
+        # As an RTF string it has room for more, but not for the text once again: the paste
+        # is refused with a message, and the row keeps its text.
+        self.h.key("Down")
+        settle()
+        self.h.post(CONF_TITLE, WM_COMMAND, 32826)
+        wait_until(lambda: cli_rows(db, "select type from common where id=2") == ["1"], 10,
+                   "the string converted to RTF")
+        rtf = cli_rows(db, "select data from common where id=2")
+        self.h.click_rect(self.h.child_rect(CONF_TITLE, 32827))
+        self.h.key("ctrl+End", "ctrl+v")
+        box = self.h.wait_message_box()
+        self.h.screenshot("-paste-refused.png")
+        self.assertIn("does not fit", " ".join(box.texts))
+        self.h.answer_message_box(IDOK)
+        self.h.click_rect(self.h.tree_item_rect(CONF_TITLE, "Getting started"))
+        settle()
+        self.assertEqual(cli_rows(db, "select data from common where id=2"), rtf)
         os.remove(source)
 
         self.h.post(CONF_TITLE, WM_CLOSE)
