@@ -165,6 +165,20 @@ TEST_F(ConfDlgEditorTextsTest, LongStoredStringsTakeTypedKeys) {
     EXPECT_TRUE(m_shown.empty());
 }
 
+TEST_F(ConfDlgEditorTextsTest, LongPlainStringConvertedToRtfIsWholeAndTakesTypedKeys) {
+    Open();
+    Select(L"Long");
+    conf()->OnConvertToRtf();
+    ASSERT_EQ(Number(CommonDb(), Sql(L"select type from common where id=%i", kLongPlainId)), 1);
+    TypeAtBothEnds(RichEditor(), L'<', L'>');
+    Select(L"Single");
+    Select(L"Long");
+    const CString text = conf()->m_richEdit.GetPlainText();
+    const CString expected = L"<" + m_longPlain + L">";
+    EXPECT_EQ(text.GetLength(), expected.GetLength());
+    EXPECT_TRUE(text == expected);
+}
+
 TEST_F(ConfDlgEditorTextsTest, PasteBeyondTheRtfLimitIsRefusedAndSaidSo) {
     Open();
     Select(L"Rich");
