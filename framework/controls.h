@@ -25,7 +25,9 @@ public:
     void ReplaceSel(const wchar_t* text, BOOL bCanUndo = FALSE) {
         SendMessage(EM_REPLACESEL, bCanUndo, reinterpret_cast<LPARAM>(text));
     }
+    // 0: as many characters as the control can hold.
     void LimitText(int maxChars = 0) { SendMessage(EM_LIMITTEXT, maxChars); }
+    UINT GetLimitText() const { return static_cast<UINT>(SendMessage(EM_GETLIMITTEXT)); }
     // Unchanged state sends nothing: the control would repaint itself.
     BOOL SetReadOnly(BOOL bReadOnly = TRUE) {
         if (((GetStyle() & ES_READONLY) != 0) == (bReadOnly != FALSE))

@@ -14,3 +14,8 @@ class MyCTreeCtr;
 // items and a null item. A failure is shown and gives "".
 CString GetStringByHTREEITEM(const MyCTreeCtr& tree, HTREEITEM item, CppSQLite3DB& commonDb,
                              CppSQLite3DB& localDb, bool commonTable);
+
+// The same into text; false when the text could not be read (the failure has been shown and
+// text is empty), so that a caller can tell an empty text from one it does not know.
+bool ReadStringByHTREEITEM(const MyCTreeCtr& tree, HTREEITEM item, CppSQLite3DB& commonDb,
+                           CppSQLite3DB& localDb, bool commonTable, CString& text);

@@ -155,8 +155,11 @@ BOOL CVerbantineDlg::OnInitDialog() {
     m_richEdit.Create(WS_CHILD | WS_TABSTOP, tiny, this, IDC_CONF_RICHEDIT);
     const int coefficient = g_pSelDlg ? g_pSelDlg->m_nRtfLimitCoefficient : 1;
     CRichEditCtrl& inner = m_richEdit.GetRichEditCtrl();
-    inner.LimitText(inner.GetLimitText() * coefficient);
+    m_nRtfLimit = inner.GetLimitText() * coefficient;
+    inner.LimitText(m_nRtfLimit);
     m_richEdit.SetRulerVisible(false);
+    // The plain-text editor takes a text of any length a row holds.
+    m_edit.LimitText(0);
 
     PlaceWindow();
     m_bInitDone = true;

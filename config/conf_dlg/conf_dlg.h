@@ -135,10 +135,24 @@ public:
     void OnConvertToText();
     void InsertClipboardHtml();
     void InsertClipboardHtmlFragment();
-    // Loads the item's text into its editor.
+    // Loads the item's text into its editor. A text that cannot be read leaves the editor
+    // read-only and unsaved until a later load reads it.
     void LoadItemText(HTREEITEM item);
     // Whether the shown editor holds changes not yet written.
     bool HasUnsavedText() const;
+    // Whether the user may change the shown text: a writable view, an item selected and its
+    // text read.
+    bool IsTextEditable() const;
+    // Sets both editors' read-only state and the RTF editor's toolbar from IsTextEditable.
+    void ApplyEditorsReadOnly();
+    // Puts a whole text into the RTF editor (as RTF, or as plain text) and sets its limit so
+    // that the text has room to grow.
+    void FillRtfEditor(const CString& text, bool asRtf);
+    // Whether a text of length characters fits into the shown editor in place of its
+    // selection; when it does not, says so.
+    bool InsertionFits(bool rtf, int length);
+    // InsertionFits for the clipboard's text (a clipboard without text fits).
+    bool ClipboardTextFits(bool rtf);
 
     // ---- Menus and toolbar (conf_dlg_menus.cpp) ----
     // The toolbar, the insert-macro popup, the texts and icons of the menus, the view titles.
@@ -225,6 +239,10 @@ public:
     CEdit m_editSearch;
     ModifiedFlag m_bModified{[this] { NoteWorkCopyChanged(); }};
     bool m_bTextChanged = false;
+    // The shown string's text could not be read: the editor holds no text of it.
+    bool m_bTextUnread = false;
+    // The RTF editor's limit for a short text: the control's own times the coefficient.
+    long m_nRtfLimit = 0;
     bool m_bQuietReopen = false;
     // The program is ending: the window cannot stay open.
     bool m_bShuttingDown = false;

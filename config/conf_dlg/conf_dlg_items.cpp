@@ -33,17 +33,16 @@ void CVerbantineDlg::ApplyEditState(HTREEITEM item) {
     m_bHasSelection = item != nullptr;
     const bool writable = !IsReadOnlyView();
     const bool editable = writable && m_bHasSelection;
-    m_edit.SetReadOnly(!editable);
-    m_richEdit.SetReadOnly(!editable);
-    m_richEdit.GetToolbar().EnableWindow(editable);
     if (!item) {
         m_strText.Empty();
         m_edit.SetWindowText(L"");
-        m_richEdit.SetWindowText(L"");
+        FillRtfEditor(L"", false);
         m_bTextChanged = false;
+        m_bTextUnread = false;
         m_richEdit.SetModifiedFlag(false);
         ShowEditorForType(0);
     }
+    ApplyEditorsReadOnly();
     m_toolBar.EnableButton(ID_ADD_ITEM, writable && !m_bFiltered);
     m_toolBar.EnableButton(ID_DELETE_ITEM, editable);
     EnableMoveButtons(item);
@@ -159,12 +158,16 @@ void CVerbantineDlg::OnAddItem() {
     MarkSelectionTreeStale();
 
     m_tree.SelectItem(item);
-    if (type == ItemType::TextString) {
-        m_edit.SendMessage(WM_PASTE);
-        m_bTextChanged = true;
-    } else if (type == ItemType::RtfString) {
-        m_richEdit.GetRichEditCtrl().SendMessage(WM_PASTE);
-        m_richEdit.GetRichEditCtrl().SendMessage(EM_SETMODIFY, 1);
+    // A clipboard text that does not fit is not cut: nothing is pasted, and the user is told.
+    const bool rtf = type == ItemType::RtfString;
+    if ((type == ItemType::TextString || rtf) && IsTextEditable() && ClipboardTextFits(rtf)) {
+        if (rtf) {
+            m_richEdit.GetRichEditCtrl().SendMessage(WM_PASTE);
+            m_richEdit.GetRichEditCtrl().SendMessage(EM_SETMODIFY, 1);
+        } else {
+            m_edit.SendMessage(WM_PASTE);
+            m_bTextChanged = true;
+        }
     }
 
     if (strings) {

@@ -29,6 +29,16 @@ BOOL CVerbantineDlg::PreTranslateMessage(MSG* pMsg) {
         return CNewDialog::PreTranslateMessage(pMsg);
 
     const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
+    const bool shift = ::GetKeyState(VK_SHIFT) < 0;
+    // A paste key in an editor: a clipboard text that does not fit is refused whole rather
+    // than cut by the control.
+    const bool pasteKey =
+        (ctrl && !shift && pMsg->wParam == 'V') || (shift && !ctrl && pMsg->wParam == VK_INSERT);
+    if (pasteKey) {
+        const bool rtf = pMsg->hwnd == m_richEdit.GetRichEditCtrl().m_hWnd;
+        if ((rtf || pMsg->hwnd == m_edit.m_hWnd) && IsTextEditable() && !ClipboardTextFits(rtf))
+            return TRUE;
+    }
     if (ctrl) {
         switch (pMsg->wParam) {
         case VK_UP:
@@ -44,7 +54,7 @@ BOOL CVerbantineDlg::PreTranslateMessage(MSG* pMsg) {
             }
             break;
         case VK_F12:
-            if (::GetKeyState(VK_SHIFT) < 0)
+            if (shift)
                 InsertClipboardHtml();
             else
                 InsertClipboardHtmlFragment();

@@ -79,7 +79,7 @@ void CVerbantineDlg::UpdateInsertMacrosMenu() {
         return;
     const bool editor = m_nItemType == static_cast<int>(ItemType::TextString) ||
                         m_nItemType == static_cast<int>(ItemType::RtfString);
-    const bool enable = editor && !IsReadOnlyView();
+    const bool enable = editor && !IsReadOnlyView() && !m_bTextUnread;
     const int count = ::GetMenuItemCount(strings);
     for (int i = 0; i < count; ++i) {
         if (::GetSubMenu(strings, i) == m_menuInsertMacros.m_hMenu)

@@ -29,6 +29,25 @@ private:
     CppSQLite3DB m_db;
 };
 
+// Holds an exclusive lock of a database through a second connection until destroyed: reads
+// fail too.
+class DatabaseReadLock {
+public:
+    explicit DatabaseReadLock(const CString& path) {
+        m_db.Open(path);
+        m_db.ExecuteCommand(L"BEGIN EXCLUSIVE;");
+    }
+    ~DatabaseReadLock() {
+        try {
+            m_db.ExecuteCommand(L"ROLLBACK;");
+        } catch (...) {
+        }
+    }
+
+private:
+    CppSQLite3DB m_db;
+};
+
 struct ShownBox {
     CString text;
     UINT type;

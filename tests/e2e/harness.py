@@ -580,6 +580,13 @@ class Harness:
         if rc != 0:
             raise AssertionError("setting the clipboard failed")
 
+    def clip_set_file(self, path):
+        """Puts the text of a UTF-8 file on the clipboard (for texts too long for a command
+        line)."""
+        rc, _ = self.probe_run("clip-set-file", self.to_windows(path))
+        if rc != 0:
+            raise AssertionError("setting the clipboard from %s failed" % path)
+
     def clip_clear(self):
         rc, _ = self.probe_run("clip-clear")
         if rc != 0:

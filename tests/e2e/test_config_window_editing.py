@@ -11,6 +11,7 @@ from dialog_case import DialogTestCase, WM_TRAYICON_NOTIFY
 from harness import WM_CLOSE, WM_COMMAND, wait_until
 
 WM_LBUTTONDBLCLK = 0x0203
+IDOK = 1
 IDYES = 6
 TITLES = {
     32817: "Verbantine - Common database",
@@ -142,6 +143,57 @@ class ConfigWindowEditingTest(DialogTestCase):
         self.assertTrue(text.startswith(b"\xef\xbb\xbf----------  Getting started  -----------"
                                         b"\r\n\r\n * Paste the last string again:\r\n"))
         os.remove(target)
+
+        self.h.post(CONF_TITLE, WM_CLOSE)
+        self.h.wait_gone(CONF_TITLE)
+
+    def test_long_paste_is_stored_whole(self):
+        """40,000 characters pasted with Ctrl+V into a plain-text string reach its row whole
+        (more than the 30,000 an edit control takes unless told otherwise)."""
+        db = self.h.common_db
+        lines = ["%05d %s" % (i, chr(ord("a") + i % 26) * 72) for i in range(501)]
+        text = "\r\n".join(lines)[:40000]
+        self.assertEqual(len(text), 40000)
+        source = self.h.artifact_path("-long-paste.txt")
+        with open(source, "w", encoding="utf-8", newline="") as f:
+            f.write(text)
+        self.h.clip_set_file(source)
+
+        window, xid = self.open_window()
+        # The first folder's first string (row 2), then its editor.
+        self.h.key("Right", "Down")
+        settle()
+        self.h.click_rect(self.h.child_rect(CONF_TITLE, 1001))
+        self.h.key("ctrl+a", "ctrl+v")
+        settle()
+        self.h.screenshot("-long-paste.png")
+        # No message box (the window itself is a dialog without buttons).
+        self.assertEqual([b for b in self.h.message_boxes() if b.buttons], [])
+        # Leaving the string for its folder saves the text.
+        self.h.click_rect(self.h.tree_item_rect(CONF_TITLE, "Getting started"))
+        wait_until(lambda: cli_rows(db, "select length(data) from common where id=2") == ["40000"],
+                   15, "the whole text in its row")
+        self.assertEqual(harness.sqlite_rows(db, "select data from common where id=2"),
+                         [{"data": text}])
+
+        # As an RTF string it has room for more, but not for the text once again: the paste
+        # is refused with a message, and the row keeps its text.
+        self.h.key("Down")
+        settle()
+        self.h.post(CONF_TITLE, WM_COMMAND, 32826)
+        wait_until(lambda: cli_rows(db, "select type from common where id=2") == ["1"], 10,
+                   "the string converted to RTF")
+        rtf = cli_rows(db, "select data from common where id=2")
+        self.h.click_rect(self.h.child_rect(CONF_TITLE, 32827))
+        self.h.key("ctrl+End", "ctrl+v")
+        box = self.h.wait_message_box()
+        self.h.screenshot("-paste-refused.png")
+        self.assertIn("does not fit", " ".join(box.texts))
+        self.h.answer_message_box(IDOK)
+        self.h.click_rect(self.h.tree_item_rect(CONF_TITLE, "Getting started"))
+        settle()
+        self.assertEqual(cli_rows(db, "select data from common where id=2"), rtf)
+        os.remove(source)
 
         self.h.post(CONF_TITLE, WM_CLOSE)
         self.h.wait_gone(CONF_TITLE)

@@ -443,6 +443,30 @@ int CmdClipSet(const std::wstring& text) {
     return rc;
 }
 
+// A text too long for a command line: the UTF-8 file's text becomes CF_UNICODETEXT.
+int CmdClipSetFile(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        PrintError(L"cannot open the file");
+        return kNotFound;
+    }
+    std::string bytes;
+    char buffer[65536];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
+        bytes.append(buffer, read);
+    CloseHandle(file);
+    std::wstring text;
+    if (!bytes.empty()) {
+        const int size = static_cast<int>(bytes.size());
+        const int length = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, nullptr, 0);
+        text.resize(static_cast<size_t>(length));
+        MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, &text[0], length);
+    }
+    return CmdClipSet(text);
+}
+
 int CmdClipClear() {
     if (!OpenClipboardRetrying(nullptr))
         return kNotFound;
@@ -863,6 +887,7 @@ void Usage() {
                L"  msgbox-answer ID [TITLE]     press the button ID of a visible dialog\n"
                L"  clip-get                     CF_UNICODETEXT\n"
                L"  clip-set TEXT                set CF_UNICODETEXT\n"
+               L"  clip-set-file PATH           set CF_UNICODETEXT to a UTF-8 file's text\n"
                L"  clip-clear                   empty the clipboard\n"
                L"  clip-formats                 formats on the clipboard: id and name\n"
                L"  tree-items TITLE             items of the window's tree view: depth, text\n"
@@ -927,6 +952,8 @@ int Run(const std::vector<std::wstring>& args) {
         return CmdClipGet();
     if (cmd == L"clip-set" && n == 1)
         return CmdClipSet(args[1]);
+    if (cmd == L"clip-set-file" && n == 1)
+        return CmdClipSetFile(args[1]);
     if (cmd == L"clip-clear" && n == 0)
         return CmdClipClear();
     if (cmd == L"clip-formats" && n == 0)

@@ -307,6 +307,21 @@ TEST_F(ItemTextTest, DeletedRowShowsTheMessageAndGivesNothing) {
     EXPECT_EQ(m_boxes.Boxes()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
 }
 
+TEST_F(ItemTextTest, ReadTellsAFailureFromAnEmptyText) {
+    HTREEITEM item = Find(6);
+    m_db->ExecuteCommand(L"UPDATE common SET data='' WHERE id=6;");
+    CString text = L"left over";
+    EXPECT_TRUE(ReadStringByHTREEITEM(m_tree, item, *m_db, *m_local, true, text));
+    EXPECT_EQ(text, L"");
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+
+    m_db->ExecuteCommand(L"DELETE FROM common WHERE id=6;");
+    text = L"left over";
+    EXPECT_FALSE(ReadStringByHTREEITEM(m_tree, item, *m_db, *m_local, true, text));
+    EXPECT_EQ(text, L"");
+    EXPECT_EQ(m_boxes.Boxes().size(), 1u);
+}
+
 // ---- Failures of the loaders ----
 
 // Writes a file that is no database.
