@@ -1,8 +1,10 @@
 #include "copy_fixture.h"
 
 #include "settings/globals.h"
+#include "shell/seldlg.h"
 #include "store/cppsqlite3.h"
 #include "store/schema.h"
+#include "store/working_copies.h"
 
 namespace {
 
@@ -79,4 +81,27 @@ SavedGlobals::~SavedGlobals() {
         *s = m_strings[i++];
     g_bUseCachingDB = m_useCaching;
     g_bUseLocalDB = m_useLocal;
+}
+
+WorkingCopyFoldersTest::WorkingCopyFoldersTest() = default;
+WorkingCopyFoldersTest::~WorkingCopyFoldersTest() = default;
+
+void WorkingCopyFoldersTest::SetUp() {
+    g_strLocalAppDataFolder = m_root.Folder(L"Local");
+    m_cache = m_root.Folder(L"Local\\Cache");
+    g_strLanguageFile = m_root.File(L"missing.lng");
+    g_strCommonDbPath = m_root.Folder(L"Share") + L"Team.db";
+    g_strLocalDbPath = m_root.Folder(L"Mine") + L"Local.db";
+    m_dlg = std::make_unique<CSelDlg>();
+    m_previousDlg = g_pSelDlg;
+    g_pSelDlg = m_dlg.get();
+    // Caching off forgets the state of earlier tests.
+    g_bUseCachingDB = false;
+    CacheCommon();
+    CacheLocal();
+    g_bUseCachingDB = true;
+}
+
+void WorkingCopyFoldersTest::TearDown() {
+    g_pSelDlg = m_previousDlg;
 }

@@ -5,7 +5,10 @@
 #include "message_boxes.h"
 #include "test_files.h"
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,4 +33,25 @@ private:
     std::vector<CString> m_strings;
     bool m_useCaching;
     bool m_useLocal;
+};
+
+class CSelDlg;
+
+// Folders of the test's own: Local\Cache for the working copies, Share\Team.db for the common
+// database, Mine\Local.db for the local one; the dialog's flags on a dialog object of the test.
+// SetUp leaves caching on with no working copy made yet.
+class WorkingCopyFoldersTest : public testing::Test {
+protected:
+    WorkingCopyFoldersTest();
+    ~WorkingCopyFoldersTest() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    CString Cache(const wchar_t* name) const { return m_cache + name; }
+
+    SavedGlobals m_saved;
+    TestFolder m_root;
+    CString m_cache;
+    std::unique_ptr<CSelDlg> m_dlg;
+    CSelDlg* m_previousDlg = nullptr;
 };

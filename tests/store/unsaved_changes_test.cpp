@@ -26,24 +26,12 @@ const Rows kDatabaseRows = {"1|0|1|2|Old|old text|0|0|0|0||"};
 const Rows kEditedRows = {"1|0|1|2|Old|old text|0|0|0|0||", "2|0|2|2|Unsaved|new text|0|0|0|0||"};
 
 // Share\Team.db and Mine\Local.db, each with one row, refreshed into Local\Cache with caching on.
-class UnsavedChangesTest : public testing::Test {
+class UnsavedChangesTest : public WorkingCopyFoldersTest {
 protected:
     void SetUp() override {
-        g_strLocalAppDataFolder = m_root.Folder(L"Local");
-        m_cache = m_root.Folder(L"Local\\Cache");
-        g_strLanguageFile = m_root.File(L"missing.lng");
-        g_strCommonDbPath = m_root.Folder(L"Share") + L"Team.db";
-        g_strLocalDbPath = m_root.Folder(L"Mine") + L"Local.db";
-        m_dlg = std::make_unique<CSelDlg>();
-        m_previousDlg = g_pSelDlg;
-        g_pSelDlg = m_dlg.get();
-        g_bUseCachingDB = false;
-        CacheCommon();
-        CacheLocal();
-        g_bUseCachingDB = true;
+        WorkingCopyFoldersTest::SetUp();
         Refresh();
     }
-    void TearDown() override { g_pSelDlg = m_previousDlg; }
 
     // Fresh databases and working copies, without marks.
     void Refresh() {
@@ -76,14 +64,6 @@ protected:
         if (withLocal)
             CacheLocal();
     }
-
-    CString Cache(const wchar_t* name) const { return m_cache + name; }
-
-    SavedGlobals m_saved;
-    TestFolder m_root;
-    CString m_cache;
-    std::unique_ptr<CSelDlg> m_dlg;
-    CSelDlg* m_previousDlg = nullptr;
 };
 
 TEST_F(UnsavedChangesTest, MarkLiesBesideTheWorkingCopyInUse) {

@@ -84,29 +84,13 @@ TEST(FillPlaceholdersTest, SubstitutesOnlyPercentSInOrder) {
         EXPECT_EQ(FillPlaceholders(c.text, c.values), c.expected) << CString(c.text).ToUtf8();
 }
 
-// Folders of the test's own: Local\Cache for the working copies, Share for the common database,
-// Mine for the local one; the dialog's flags on a dialog object of the test.
-class WorkingCopyTest : public testing::Test {
+// The folders and dialog of WorkingCopyFoldersTest; the tree starts fresh.
+class WorkingCopyTest : public WorkingCopyFoldersTest {
 protected:
     void SetUp() override {
-        g_strLocalAppDataFolder = m_root.Folder(L"Local");
-        m_cache = m_root.Folder(L"Local\\Cache");
-        g_strLanguageFile = m_root.File(L"missing.lng");
-        g_strCommonDbPath = m_root.Folder(L"Share") + L"Team.db";
-        g_strLocalDbPath = m_root.Folder(L"Mine") + L"Local.db";
-        m_dlg = std::make_unique<CSelDlg>();
-        m_previousDlg = g_pSelDlg;
-        g_pSelDlg = m_dlg.get();
-        // Caching off forgets the state of earlier tests.
-        g_bUseCachingDB = false;
-        CacheCommon();
-        CacheLocal();
-        g_bUseCachingDB = true;
+        WorkingCopyFoldersTest::SetUp();
         m_dlg->m_bTreeStale = false;
     }
-    void TearDown() override { g_pSelDlg = m_previousDlg; }
-
-    CString Cache(const wchar_t* name) const { return m_cache + name; }
 
     // The common database out of reach, with a working copy of an earlier run.
     void MakeShareUnreachable() {
@@ -130,12 +114,6 @@ protected:
     }
 
     const std::vector<std::string> kCachedRows = {"4|0|1|2|Cached|from the last run|0|0|0|0||"};
-
-    SavedGlobals m_saved;
-    TestFolder m_root;
-    CString m_cache;
-    std::unique_ptr<CSelDlg> m_dlg;
-    CSelDlg* m_previousDlg = nullptr;
 };
 
 TEST_F(WorkingCopyTest, CachingOffWorksOnTheDatabasesThemselves) {
