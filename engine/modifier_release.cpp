@@ -34,14 +34,18 @@ void SetModifierWaitClock(std::function<DWORD()> clock) {
     WaitClock() = std::move(clock);
 }
 
-bool AnyModifierDown() {
-    return IsKeyDown(VK_CONTROL) || IsKeyDown(VK_MENU) || IsKeyDown(VK_SHIFT);
+bool AnyModifierDown(int ignored) {
+    for (int vk : {VK_CONTROL, VK_MENU, VK_SHIFT}) {
+        if (vk != ignored && IsKeyDown(vk))
+            return true;
+    }
+    return false;
 }
 
-bool WaitForReleasedModifiers(DWORD limitMs, const std::function<bool()>& stop) {
+bool WaitForReleasedModifiers(DWORD limitMs, const std::function<bool()>& stop, int ignored) {
     const DWORD start = Now();
     for (;;) {
-        if (!AnyModifierDown())
+        if (!AnyModifierDown(ignored))
             return true;
         if ((stop && stop()) || Now() - start >= limitMs)
             return false;

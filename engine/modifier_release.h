@@ -17,10 +17,12 @@ void SetModifierKeyStateSource(std::function<bool(int vk)> source);
 // The clock of the wait: GetTickCount, unless a test installs its own.
 void SetModifierWaitClock(std::function<DWORD()> clock);
 
-// Ctrl, Alt or Shift is down.
-bool AnyModifierDown();
+// Ctrl, Alt or Shift is down; `ignored` (VK_CONTROL or VK_SHIFT, 0 for none) does not count.
+bool AnyModifierDown(int ignored = 0);
 
 // Until Ctrl, Alt and Shift are all up: reads their state, sleeps 5 ms and processes every
 // pending message, again and again. True once they are up; false when one is still down after
-// limitMs, or as soon as stop (when given) returns true.
-bool WaitForReleasedModifiers(DWORD limitMs, const std::function<bool()>& stop = nullptr);
+// limitMs, or as soon as stop (when given) returns true. A key that the keys to be sent hold
+// themselves may be passed as `ignored`: Ctrl held does not change Ctrl+V.
+bool WaitForReleasedModifiers(DWORD limitMs, const std::function<bool()>& stop = nullptr,
+                              int ignored = 0);

@@ -77,7 +77,8 @@ public:
     // Never while Ctrl, Alt or Shift is held (ModifiersReleasedForPaste); false when nothing
     // was sent.
     bool SendPasteKeys();
-    // Waits for Ctrl, Alt and Shift to be released (at most kModifierReleaseLimitMs). When
+    // Waits for Ctrl, Alt and Shift to be released (at most kModifierReleaseLimitMs), all
+    // but the paste keystroke's own modifier (Ctrl for Ctrl+V, Shift for Shift+Insert). When
     // one stays down, or the paste is to stop, the paste is stopped (RequestPasteStop): it
     // sends nothing more and puts the user's clipboard back. True when the paste may go on.
     bool ModifiersReleasedForPaste();

@@ -5,10 +5,12 @@
 #include "shell/seldlg.h"
 
 bool CSelDlg::ModifiersReleasedForPaste() {
-    if (WaitForReleasedModifiers(kModifierReleaseLimitMs, PasteStopRequested) &&
+    // The paste keystroke's own modifier, held, leaves it the same keystroke.
+    const int ownModifier = m_bUseShiftInsert ? VK_SHIFT : VK_CONTROL;
+    if (WaitForReleasedModifiers(kModifierReleaseLimitMs, PasteStopRequested, ownModifier) &&
         !PasteStopRequested())
         return true;
-    // A key still held would turn the paste keys, and any keys a macro sends, into others.
+    // Another key still held would turn the paste keys into others.
     RequestPasteStop();
     return false;
 }

@@ -28,6 +28,7 @@ TEST_F(ModifierReleaseTest, WaitsForEachModifierUpToItsLimit) {
         DWORD releaseAt;
         DWORD limit;
         bool released;
+        int ignored = 0;
     } cases[] = {
         {0, 0, 5000, true},           // nothing held
         {VK_SHIFT, 2000, 5000, true}, // released within the limit
@@ -37,12 +38,17 @@ TEST_F(ModifierReleaseTest, WaitsForEachModifierUpToItsLimit) {
         {VK_MENU, 6000, 5000, false},    // released only after the limit
         {VK_LWIN, INFINITE, 5000, true}, // not one of the three
         {'V', INFINITE, 5000, true},
+        {VK_CONTROL, INFINITE, 5000, true, VK_CONTROL}, // the keys' own modifier
+        {VK_SHIFT, INFINITE, 5000, true, VK_SHIFT},
+        {VK_SHIFT, INFINITE, 5000, false, VK_CONTROL},
+        {VK_CONTROL, INFINITE, 5000, false, VK_SHIFT},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "key " << c.held << " up at " << c.releaseAt);
+        SCOPED_TRACE(testing::Message()
+                     << "key " << c.held << " up at " << c.releaseAt << ", ignored " << c.ignored);
         m_now = 0;
         Hold(c.held, c.releaseAt);
-        EXPECT_EQ(WaitForReleasedModifiers(c.limit), c.released);
+        EXPECT_EQ(WaitForReleasedModifiers(c.limit, nullptr, c.ignored), c.released);
         if (c.released)
             EXPECT_LE(m_now, c.limit + 200);
         else

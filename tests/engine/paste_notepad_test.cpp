@@ -352,8 +352,8 @@ TEST_F(PasteNotepadTest, AModifierHeldPastTheWaitStopsThePasteWithTheUserClipboa
         {ItemType::TextString, L"%List(a\r\nb)%tail", VK_MENU, false},
         {ItemType::TextString, L"[%Clip()%]%List(a\r\nb)%", VK_SHIFT, false},
         {ItemType::RtfString, L"{\\rtf1\\ansi rtf %List(a\r\nb)% text}", VK_SHIFT, true},
-        {ItemType::HistoryEntry, L"history entry", VK_CONTROL, true},
-        {ItemType::HistoryEntry, L"history entry", VK_CONTROL, false},
+        {ItemType::HistoryEntry, L"history entry", VK_MENU, true},
+        {ItemType::HistoryEntry, L"history entry", VK_SHIFT, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "string " << CString(c.data).ToUtf8() << ", key " << c.vk
@@ -399,6 +399,18 @@ TEST_F(PasteNotepadTest, AModifierReleasedWithinTheWaitLetsThePasteGoOn) {
         ExpectUserClipboard("after the paste");
         ExpectIdle();
     }
+}
+
+// A Ctrl+label pick may leave Ctrl down: Ctrl+V with Ctrl held is still Ctrl+V.
+TEST_F(PasteNotepadTest, ThePasteKeystrokesOwnModifierHeldDoesNotStopIt) {
+    PrepareNotepad();
+    PutUserClipboard();
+    HeldModifier held(VK_CONTROL, INFINITE);
+    Dlg().PasteItem(AddString(ItemType::TextString, L"with Ctrl held"), false);
+    EXPECT_LT(held.Now(), kModifierReleaseLimitMs) << "the paste waited for Ctrl";
+    EXPECT_EQ(Pad().WaitForText(L"with Ctrl held"), L"with Ctrl held");
+    ExpectUserClipboard("after the paste");
+    ExpectIdle();
 }
 
 } // namespace
