@@ -163,6 +163,14 @@ int CppSQLite3Query::GetColumnIndex(const wchar_t* name) const {
     throw CppSQLite3Exception(CPPSQLITE_ERROR, L"Invalid field name requested");
 }
 
+const wchar_t* CppSQLite3Query::GetColumnName(int index) const {
+    RequireStatement();
+    if (index < 0 || index > m_columnCount - 1)
+        throw CppSQLite3Exception(CPPSQLITE_ERROR, L"Invalid field index requested");
+    auto name = static_cast<const wchar_t*>(sqlite3_column_name16(m_stmt, index));
+    return name ? name : L"";
+}
+
 const wchar_t* CppSQLite3Query::GetText(int index) const {
     if (GetColumnType(index) == SQLITE_NULL)
         return L"";

@@ -47,6 +47,8 @@ public:
     // SQLite's column type (SQLITE_INTEGER 1 ... SQLITE_NULL 5).
     int GetColumnType(int index) const;
     int GetColumnIndex(const wchar_t* name) const;
+    // The name of a column of the result, as SQLite gives it.
+    const wchar_t* GetColumnName(int index) const;
 
     // The column as text, "" for NULL. The text belongs to SQLite and lives until the next
     // step: copy it at once.

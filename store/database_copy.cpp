@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <cwchar>
 #include <utility>
 #include <vector>
 
@@ -66,6 +67,17 @@ void CloseQuietly(CppSQLite3DB& db) {
     }
 }
 
+// The name under which the source is attached to the target's connection.
+constexpr wchar_t kSource[] = L"copy_source";
+
+// A table of the copy: the kind of each column in order, 'i' a number, 't' a text.
+struct CopiedTable {
+    const wchar_t* name;
+    const wchar_t* columns;
+};
+constexpr CopiedTable kCommon = {L"common", L"iiiittiiiitt"};
+constexpr CopiedTable kDictionary = {L"dictionary", L"iiiittiitt"};
+
 int IntOrZero(const CppSQLite3Query& row, int column) {
     return row.GetInt(column, 0);
 }
@@ -78,18 +90,18 @@ int RowId(const CppSQLite3Query& row) {
     return row.GetColumnType(0) == SQLITE_NULL ? kNullRowId : row.GetInt(0);
 }
 
-// Copies every row of a table. columns names each column's kind in order: 'i' a number (NULL
-// as 0; the first column, the id, NULL as kNullRowId), 't' a text (escaped).
-void CopyRows(CppSQLite3DB& from, CppSQLite3DB& to, const wchar_t* table, const wchar_t* columns) {
+// Copies every row of a table from one connection to the other, one formatted insert a row:
+// a number column's NULL as 0 (the id's as kNullRowId), a text's as ''.
+void CopyRowByRow(CppSQLite3DB& from, CppSQLite3DB& to, const CopiedTable& table) {
     CString select;
-    select.Format(L"SELECT * FROM %s", table);
+    select.Format(L"SELECT * FROM %s", table.name);
     CppSQLite3Query row = from.ExecuteQuery(select);
     while (!row.IsEof()) {
         CString sql;
-        sql.Format(L"INSERT INTO %s VALUES(%i", table, RowId(row));
-        for (int column = 1; columns[column]; ++column) {
+        sql.Format(L"INSERT INTO %s VALUES(%i", table.name, RowId(row));
+        for (int column = 1; table.columns[column]; ++column) {
             CString value;
-            if (columns[column] == L'i')
+            if (table.columns[column] == L'i')
                 value.Format(L",%i", IntOrZero(row, column));
             else
                 value.Format(L",'%s'", Text(row, column).GetString());
@@ -101,23 +113,72 @@ void CopyRows(CppSQLite3DB& from, CppSQLite3DB& to, const wchar_t* table, const 
     }
 }
 
-void CopyCommonRows(CppSQLite3DB& from, CppSQLite3DB& to) {
-    CopyRows(from, to, L"common", L"iiiittiiiitt");
+CString QuotedName(const wchar_t* name) {
+    CString quoted(name);
+    quoted.Replace(L"\"", L"\"\"");
+    return L"\"" + quoted + L"\"";
 }
 
-void CopyDictionaryRows(CppSQLite3DB& from, CppSQLite3DB& to) {
-    CopyRows(from, to, L"dictionary", L"iiiittiitt");
+// A column of the source as the row-by-row copy writes it: a number as the 32-bit integer
+// that reading it gives (NULL as 0, the id's NULL as kNullRowId), a text as text (NULL as '').
+CString CopiedValue(const CString& column, wchar_t kind, bool isId) {
+    if (kind == L't')
+        return L"IFNULL(CAST(" + column + L" AS TEXT),'')";
+    const CString number = L"CAST(" + column + L" AS INTEGER)";
+    // The low 32 bits, bit 31 as the sign.
+    const CString low = L"((" + number + L"&2147483647)-(" + number + L"&2147483648))";
+    return L"IFNULL(" + low + (isId ? L",1111111)" : L",0)");
+}
+
+// Copies every row of the attached source's table into the target's in one statement, the
+// columns taken by position. A table with too few columns fails as reading by position does,
+// unless it has no rows.
+void CopyAttachedTable(CppSQLite3DB& to, const CopiedTable& table) {
+    CString source;
+    source.Format(L"%s.%s", kSource, table.name);
+    CString list;
+    {
+        CppSQLite3Query columns = to.ExecuteQuery(L"SELECT * FROM " + source + L" LIMIT 1");
+        const int needed = static_cast<int>(wcslen(table.columns));
+        if (columns.GetColumnCount() < needed) {
+            if (columns.IsEof())
+                return;
+            throw CppSQLite3Exception(CPPSQLITE_ERROR, L"Invalid field index requested");
+        }
+        for (int i = 0; i < needed; ++i) {
+            if (i > 0)
+                list += L',';
+            list += CopiedValue(QuotedName(columns.GetColumnName(i)), table.columns[i], i == 0);
+        }
+    }
+    to.ExecuteCommand(CString(L"INSERT INTO main.") + table.name + L" SELECT " + list + L" FROM " +
+                      source);
+}
+
+bool HasTableIn(CppSQLite3DB& db, const wchar_t* schema, const wchar_t* table) {
+    CString sql;
+    sql.Format(L"SELECT count(*) FROM %s.sqlite_master WHERE type='table' AND name='%s'", schema,
+               table);
+    return db.ExecuteScalarInt(sql) > 0;
 }
 
 // Moves a table of the target out of the way under the name with "2" appended.
 void SetAside(CppSQLite3DB& to, const wchar_t* table) {
-    if (!to.HasTable(table))
+    if (!HasTableIn(to, L"main", table))
         return;
     CString sql;
-    sql.Format(L"DROP TABLE IF EXISTS %s2", table);
+    sql.Format(L"DROP TABLE IF EXISTS main.%s2", table);
     to.ExecuteCommand(sql);
-    sql.Format(L"ALTER TABLE %s RENAME TO %s2", table, table);
+    sql.Format(L"ALTER TABLE main.%s RENAME TO %s2", table, table);
     to.ExecuteCommand(sql);
+}
+
+// Whether the path names no file; SQLite would create it as a new, empty database.
+bool IsMissingFile(const wchar_t* path) {
+    if (GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES)
+        return false;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
 } // namespace
@@ -145,20 +206,50 @@ bool CopyDatabase(const wchar_t* source, const wchar_t* target, bool quiet) {
             ShowError(CopyFailedText(source, target, L"Source and target are the same file."));
         return false;
     }
+    if (IsMissingFile(source)) {
+        if (!quiet)
+            ShowError(CopyFailedText(source, target, L"The source file does not exist."));
+        return false;
+    }
 
     CppSQLite3DB from;
     CppSQLite3DB to;
     from.SetBusyTimeout(g_copyBusyTimeout);
     to.SetBusyTimeout(g_copyBusyTimeout);
+    bool attached = false;
     bool inTransaction = false;
-    bool sourceHasCommon = false;
+    bool sourceHasDictionary = false;
+    auto detach = [&] {
+        if (!attached)
+            return;
+        attached = false;
+        try {
+            to.ExecuteCommand(L"DETACH DATABASE copy_source");
+        } catch (const CppSQLite3Exception&) {
+            // Closing the connection detaches it.
+        }
+    };
 
-    // Everything happens in one transaction of the target, so that a failure at any point
-    // leaves its old tables in place.
+    // The source is read through the target's connection, in one transaction of the target,
+    // so that a failure at any point leaves its old tables in place. Files of different text
+    // encodings cannot be attached to each other: then the rows go one by one.
     try {
         from.Open(source);
+        if (!from.HasTable(L"common")) {
+            CloseQuietly(from);
+            if (!quiet)
+                ShowError(CopyFailedText(source, target, L"The source has no table common."));
+            return false;
+        }
+        sourceHasDictionary = from.HasTable(L"dictionary");
+        const CString encoding = from.ExecuteScalarText(L"PRAGMA encoding");
         to.Open(target);
-        sourceHasCommon = from.HasTable(L"common");
+        // A new target takes the source's encoding; an existing one keeps its own.
+        to.ExecuteCommand(L"PRAGMA encoding='" + EscapeSqlString(encoding) + L"'");
+        if (to.ExecuteScalarText(L"PRAGMA encoding") == encoding) {
+            to.ExecuteCommand(L"ATTACH DATABASE '" + EscapeSqlString(source) + L"' AS " + kSource);
+            attached = true;
+        }
         to.ExecuteCommand(L"begin transaction;");
         inTransaction = true;
         SetAside(to, L"common");
@@ -173,6 +264,7 @@ bool CopyDatabase(const wchar_t* source, const wchar_t* target, bool quiet) {
                 // Closing the connection discards the transaction.
             }
         }
+        detach();
         if (!quiet)
             ShowError(CopyFailedText(source, target, e.GetErrorMessage()));
         CloseQuietly(to);
@@ -181,13 +273,17 @@ bool CopyDatabase(const wchar_t* source, const wchar_t* target, bool quiet) {
     }
 
     try {
-        if (sourceHasCommon) {
-            CopyCommonRows(from, to);
-            if (from.HasTable(L"dictionary"))
-                CopyDictionaryRows(from, to);
+        if (attached) {
+            CopyAttachedTable(to, kCommon);
+            if (sourceHasDictionary)
+                CopyAttachedTable(to, kDictionary);
+        } else {
+            CopyRowByRow(from, to, kCommon);
+            if (sourceHasDictionary)
+                CopyRowByRow(from, to, kDictionary);
         }
-        to.ExecuteCommand(L"DROP TABLE IF EXISTS common2");
-        to.ExecuteCommand(L"DROP TABLE IF EXISTS dictionary2");
+        to.ExecuteCommand(L"DROP TABLE IF EXISTS main.common2");
+        to.ExecuteCommand(L"DROP TABLE IF EXISTS main.dictionary2");
         to.ExecuteCommand(L"commit transaction;");
     } catch (const CppSQLite3Exception& e) {
         ShowError(CString(L"Verbantine: Can't copy table .\n Error #12  - ") + e.GetErrorMessage());
@@ -197,11 +293,13 @@ bool CopyDatabase(const wchar_t* source, const wchar_t* target, bool quiet) {
             ShowError(CString(L"Verbantine: Can't.. .\n Error # 8  - ") +
                       restore.GetErrorMessage());
         }
+        detach();
         CloseQuietly(to);
         CloseQuietly(from);
         return false;
     }
 
+    detach();
     try {
         to.ExecuteCommand(L"VACUUM;");
     } catch (const CppSQLite3Exception&) {
