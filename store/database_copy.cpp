@@ -300,8 +300,13 @@ bool CopyDatabase(const wchar_t* source, const wchar_t* target, bool quiet) {
     }
 
     detach();
+    // The pages of the dropped tables stay free for the next copy, which fills them first;
+    // only a file most of which is free (the data shrank) is compacted.
     try {
-        to.ExecuteCommand(L"VACUUM;");
+        const int pages = to.ExecuteScalarInt(L"PRAGMA main.page_count");
+        const int free = to.ExecuteScalarInt(L"PRAGMA main.freelist_count");
+        if (free > 2 * (pages - free))
+            to.ExecuteCommand(L"VACUUM;");
     } catch (const CppSQLite3Exception&) {
         // The copy is committed; the file is only not compacted.
     }

@@ -230,6 +230,30 @@ TEST_F(DatabaseCopyTest, SourceIsOnlyRead) {
     EXPECT_EQ(TableRows(source, L"common"), (std::vector<std::string>{"3|0|1|2|A|a|0|0|0|0||"}));
 }
 
+// The pages of the replaced tables are filled by the next copy, so repeated copies do not grow
+// the file; once the data shrinks to a small part of the file, the file is compacted.
+TEST_F(DatabaseCopyTest, RepeatedCopiesKeepTheFileSizeAndAShrunkFileIsCompacted) {
+    MakeDatabase(m_source, {L"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                            L"WHERE i < 300) INSERT INTO common SELECT i, 0, i, 2, 'String ' || "
+                            L"i, replace(hex(zeroblob(1000)), '0', 'x'), 0, 0, 0, 0, '', '' "
+                            L"FROM n"});
+    auto size = [this] { return ReadFileBytes(m_target).size(); };
+    ScriptedBoxes boxes;
+    ASSERT_TRUE(CopyDatabase(m_source, m_target, true));
+    ASSERT_TRUE(CopyDatabase(m_source, m_target, true));
+    const size_t twice = size();
+    for (int copy = 0; copy < 4; ++copy)
+        ASSERT_TRUE(CopyDatabase(m_source, m_target, true));
+    EXPECT_LE(size(), twice);
+    EXPECT_EQ(TableRows(m_target, L"common").size(), 300u);
+
+    MakeTarget(m_source);
+    ASSERT_TRUE(CopyDatabase(m_source, m_target, true));
+    EXPECT_EQ(TableRows(m_target, L"common"), kTargetCommon);
+    EXPECT_LT(size(), twice / 10);
+    EXPECT_THAT(boxes.Texts(), IsEmpty());
+}
+
 // A copy onto the source file itself, named in any form, would drop its tables.
 TEST_F(DatabaseCopyTest, RefusesToCopyAFileOntoItself) {
     MakeTarget(m_source);
