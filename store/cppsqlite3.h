@@ -97,6 +97,10 @@ public:
     int ExecuteScalarInt(const wchar_t* sql);
     CString ExecuteScalarText(const wchar_t* sql);
     bool HasTable(const wchar_t* name);
+    // Runs insert, a statement with one parameter for each column of rows (a query of any
+    // connection), once for each row from the current one to the end, with the row's values
+    // bound as they are; rows is then at its end. A failure throws with SQLite's code and text.
+    void InsertRows(const wchar_t* insert, CppSQLite3Query& rows);
     long long LastInsertId();
 
     // Stores the busy timeout and passes it to an open connection.

@@ -78,81 +78,63 @@ struct CopiedTable {
 constexpr CopiedTable kCommon = {L"common", L"iiiittiiiitt"};
 constexpr CopiedTable kDictionary = {L"dictionary", L"iiiittiitt"};
 
-int IntOrZero(const CppSQLite3Query& row, int column) {
-    return row.GetInt(column, 0);
-}
-
-CString Text(const CppSQLite3Query& row, int column) {
-    return EscapeSqlString(row.GetText(column));
-}
-
-int RowId(const CppSQLite3Query& row) {
-    return row.GetColumnType(0) == SQLITE_NULL ? kNullRowId : row.GetInt(0);
-}
-
-// Copies every row of a table from one connection to the other, one formatted insert a row:
-// a number column's NULL as 0 (the id's as kNullRowId), a text's as ''.
-void CopyRowByRow(CppSQLite3DB& from, CppSQLite3DB& to, const CopiedTable& table) {
-    CString select;
-    select.Format(L"SELECT * FROM %s", table.name);
-    CppSQLite3Query row = from.ExecuteQuery(select);
-    while (!row.IsEof()) {
-        CString sql;
-        sql.Format(L"INSERT INTO %s VALUES(%i", table.name, RowId(row));
-        for (int column = 1; table.columns[column]; ++column) {
-            CString value;
-            if (table.columns[column] == L'i')
-                value.Format(L",%i", IntOrZero(row, column));
-            else
-                value.Format(L",'%s'", Text(row, column).GetString());
-            sql += value;
-        }
-        sql += L")";
-        to.ExecuteCommand(sql);
-        row.MoveNext();
-    }
-}
-
 CString QuotedName(const wchar_t* name) {
     CString quoted(name);
     quoted.Replace(L"\"", L"\"\"");
     return L"\"" + quoted + L"\"";
 }
 
-// A column of the source as the row-by-row copy writes it: a number as the 32-bit integer
-// that reading it gives (NULL as 0, the id's NULL as kNullRowId), a text as text (NULL as '').
+// A column of the source as the copy writes it: a number as the 32-bit integer that reading
+// it gives (NULL as 0, the id's NULL as kNullRowId), a text as text (NULL as '').
 CString CopiedValue(const CString& column, wchar_t kind, bool isId) {
     if (kind == L't')
         return L"IFNULL(CAST(" + column + L" AS TEXT),'')";
     const CString number = L"CAST(" + column + L" AS INTEGER)";
     // The low 32 bits, bit 31 as the sign.
     const CString low = L"((" + number + L"&2147483647)-(" + number + L"&2147483648))";
-    return L"IFNULL(" + low + (isId ? L",1111111)" : L",0)");
+    CString nullValue;
+    nullValue.Format(L",%d)", isId ? kNullRowId : 0);
+    return L"IFNULL(" + low + nullValue;
 }
 
-// Copies every row of the attached source's table into the target's in one statement, the
-// columns taken by position. A table with too few columns fails as reading by position does,
-// unless it has no rows.
-void CopyAttachedTable(CppSQLite3DB& to, const CopiedTable& table) {
-    CString source;
-    source.Format(L"%s.%s", kSource, table.name);
-    CString list;
-    {
-        CppSQLite3Query columns = to.ExecuteQuery(L"SELECT * FROM " + source + L" LIMIT 1");
-        const int needed = static_cast<int>(wcslen(table.columns));
-        if (columns.GetColumnCount() < needed) {
-            if (columns.IsEof())
-                return;
-            throw CppSQLite3Exception(CPPSQLITE_ERROR, L"Invalid field index requested");
-        }
-        for (int i = 0; i < needed; ++i) {
-            if (i > 0)
-                list += L',';
-            list += CopiedValue(QuotedName(columns.GetColumnName(i)), table.columns[i], i == 0);
-        }
+// The SELECT of the rows of the source's table (named with its schema where attached) as the
+// copy writes them, its columns taken by position; empty when there is nothing to copy. A
+// table with too few columns fails as reading by position does, unless it has no rows.
+CString SelectRows(CppSQLite3DB& db, const CString& source, const CopiedTable& table) {
+    CppSQLite3Query columns = db.ExecuteQuery(L"SELECT * FROM " + source + L" LIMIT 1");
+    const int needed = static_cast<int>(wcslen(table.columns));
+    if (columns.GetColumnCount() < needed) {
+        if (columns.IsEof())
+            return CString();
+        throw CppSQLite3Exception(CPPSQLITE_ERROR, L"Invalid field index requested");
     }
-    to.ExecuteCommand(CString(L"INSERT INTO main.") + table.name + L" SELECT " + list + L" FROM " +
-                      source);
+    CString select = L"SELECT ";
+    for (int i = 0; i < needed; ++i) {
+        if (i > 0)
+            select += L',';
+        select += CopiedValue(QuotedName(columns.GetColumnName(i)), table.columns[i], i == 0);
+    }
+    return select + L" FROM " + source;
+}
+
+// Copies every row of the source's table into the target's: in one statement where the source
+// is attached to the target's connection, else from the source's connection with the values
+// bound to an insert on the target's.
+void CopyTable(CppSQLite3DB& from, CppSQLite3DB& to, bool attached, const CopiedTable& table) {
+    if (attached) {
+        const CString select = SelectRows(to, CString(kSource) + L"." + table.name, table);
+        if (!select.IsEmpty())
+            to.ExecuteCommand(CString(L"INSERT INTO main.") + table.name + L" " + select);
+        return;
+    }
+    const CString select = SelectRows(from, table.name, table);
+    if (select.IsEmpty())
+        return;
+    CString insert = CString(L"INSERT INTO main.") + table.name + L" VALUES(?";
+    for (size_t i = 1; table.columns[i]; ++i)
+        insert += L",?";
+    CppSQLite3Query rows = from.ExecuteQuery(select);
+    to.InsertRows(insert + L")", rows);
 }
 
 bool HasTableIn(CppSQLite3DB& db, const wchar_t* schema, const wchar_t* table) {
@@ -232,7 +214,8 @@ bool CopyDatabase(const wchar_t* source, const wchar_t* target, bool quiet) {
 
     // The source is read through the target's connection, in one transaction of the target,
     // so that a failure at any point leaves its old tables in place. Files of different text
-    // encodings cannot be attached to each other: then the rows go one by one.
+    // encodings cannot be attached to each other: then the rows go from one connection to the
+    // other.
     try {
         from.Open(source);
         if (!from.HasTable(L"common")) {
@@ -273,15 +256,9 @@ bool CopyDatabase(const wchar_t* source, const wchar_t* target, bool quiet) {
     }
 
     try {
-        if (attached) {
-            CopyAttachedTable(to, kCommon);
-            if (sourceHasDictionary)
-                CopyAttachedTable(to, kDictionary);
-        } else {
-            CopyRowByRow(from, to, kCommon);
-            if (sourceHasDictionary)
-                CopyRowByRow(from, to, kDictionary);
-        }
+        CopyTable(from, to, attached, kCommon);
+        if (sourceHasDictionary)
+            CopyTable(from, to, attached, kDictionary);
         to.ExecuteCommand(L"DROP TABLE IF EXISTS main.common2");
         to.ExecuteCommand(L"DROP TABLE IF EXISTS main.dictionary2");
         to.ExecuteCommand(L"commit transaction;");

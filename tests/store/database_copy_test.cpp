@@ -324,6 +324,22 @@ TEST_F(DatabaseCopyTest, FailureWhileCopyingRowsLeavesTheTargetAsItWas) {
     }
 }
 
+// Between files of different text encodings the rows go from one connection to the other; a
+// failure there leaves the target as it was too.
+TEST_F(DatabaseCopyTest, FailureBetweenEncodingsLeavesTheTargetAsItWas) {
+    ExecSql(m_source, {L"PRAGMA encoding='UTF-8'", kCommonWithoutKey,
+                       L"INSERT INTO common VALUES(3,0,1,2,'a','',0,0,0,0,'','')",
+                       L"INSERT INTO common VALUES(NULL,0,2,2,'b','',0,0,0,0,'','')",
+                       L"INSERT INTO common VALUES(NULL,0,3,2,'c','',0,0,0,0,'','')"});
+    MakeTarget(m_target);
+    ScriptedBoxes boxes;
+    EXPECT_FALSE(CopyDatabase(m_source, m_target, true));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_THAT(boxes.Texts()[0], StartsWith("Verbantine: Can't copy table .\n Error #12  - "));
+    EXPECT_THAT(boxes.Texts()[0], HasSubstr("UNIQUE constraint failed"));
+    ExpectTargetUnchanged(m_target);
+}
+
 TEST_F(DatabaseCopyTest, FailedCopyIntoANewFileLeavesItWithoutTables) {
     ExecSql(m_source,
             {kCommonWithoutKey, L"INSERT INTO common VALUES(NULL,0,1,2,'a','',0,0,0,0,'','')",
