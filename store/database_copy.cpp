@@ -206,7 +206,7 @@ bool CopyDatabase(const wchar_t* source, const wchar_t* target, bool quiet) {
             return;
         attached = false;
         try {
-            to.ExecuteCommand(L"DETACH DATABASE copy_source");
+            to.ExecuteCommand(CString(L"DETACH DATABASE ") + kSource);
         } catch (const CppSQLite3Exception&) {
             // Closing the connection detaches it.
         }
