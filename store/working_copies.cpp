@@ -66,6 +66,23 @@ bool& UnrefreshedFlag(bool local) {
     return local ? g_localUnrefreshed : g_commonUnrefreshed;
 }
 
+// A local database that does not exist yet, in a folder that does, starts with empty tables,
+// so that its first working copy is made from it.
+void MakeMissingLocalDatabase() {
+    if (GetFileAttributesW(g_strLocalDbPath) != INVALID_FILE_ATTRIBUTES ||
+        GetLastError() != ERROR_FILE_NOT_FOUND)
+        return;
+    try {
+        CppSQLite3DB db;
+        db.Open(g_strLocalDbPath);
+        db.ExecuteCommand(kCommonTableDefinition);
+        db.ExecuteCommand(kDictionaryTableDefinition);
+        db.Close();
+    } catch (const CppSQLite3Exception&) {
+        // The copy reports the database it cannot read.
+    }
+}
+
 } // namespace
 
 CString CachePath(const CString& path) {
@@ -131,6 +148,7 @@ void CacheLocal() {
         return;
     }
     g_strLocalDbWorkPath = LocalCachePath();
+    MakeMissingLocalDatabase();
     if (CopyDatabase(g_strLocalDbPath, g_strLocalDbWorkPath, false)) {
         g_localUnrefreshed = false;
     } else {

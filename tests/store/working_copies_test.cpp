@@ -345,6 +345,27 @@ TEST_F(WorkingCopyTest, UnrefreshedCopyIsCopiedBackOnlyAfterAsking) {
     EXPECT_THAT(boxes.Texts(), IsEmpty());
 }
 
+// A local database that does not exist yet starts empty: its working copy is made from it
+// without a message, and a copy back needs no question.
+TEST_F(WorkingCopyTest, NewLocalDatabaseStartsEmpty) {
+    g_strLocalDbPath = m_root.Folder(L"Mine") + L"New.db";
+    ScriptedBoxes boxes;
+    CacheLocal();
+    EXPECT_THAT(boxes.Texts(), IsEmpty());
+    EXPECT_EQ(g_strLocalDbWorkPath, Cache(L"New.db"));
+    EXPECT_THAT(TableNames(g_strLocalDbPath), ElementsAre("common", "dictionary"));
+    EXPECT_THAT(TableNames(g_strLocalDbWorkPath), ElementsAre("common", "dictionary"));
+    EXPECT_FALSE(IsWorkCopyUnrefreshed(true));
+    EXPECT_TRUE(m_dlg->m_bTreeStale);
+    ExecSql(g_strLocalDbWorkPath,
+            {L"INSERT INTO common VALUES(1,0,1,2,'First','mine',0,0,0,0,'','')"});
+    EXPECT_TRUE(ConfirmCopyBackOfUnrefreshedCopy(true));
+    ASSERT_TRUE(CopyBackWorkingCopy(true));
+    EXPECT_EQ(TableRows(g_strLocalDbPath, L"common"),
+              (std::vector<std::string>{"1|0|1|2|First|mine|0|0|0|0||"}));
+    EXPECT_THAT(boxes.Texts(), IsEmpty());
+}
+
 TEST_F(WorkingCopyTest, FailedLocalCopyIsReportedAndTheCopyStillGetsTables) {
     g_strLocalDbPath = m_root.File(L"Gone\\Local.db");
     struct Case {
