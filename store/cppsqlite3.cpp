@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cwchar>
+#include <memory>
 #include <string>
 
 namespace {
@@ -163,6 +164,14 @@ int CppSQLite3Query::GetColumnIndex(const wchar_t* name) const {
     throw CppSQLite3Exception(CPPSQLITE_ERROR, L"Invalid field name requested");
 }
 
+const wchar_t* CppSQLite3Query::GetColumnName(int index) const {
+    RequireStatement();
+    if (index < 0 || index > m_columnCount - 1)
+        throw CppSQLite3Exception(CPPSQLITE_ERROR, L"Invalid field index requested");
+    auto name = static_cast<const wchar_t*>(sqlite3_column_name16(m_stmt, index));
+    return name ? name : L"";
+}
+
 const wchar_t* CppSQLite3Query::GetText(int index) const {
     if (GetColumnType(index) == SQLITE_NULL)
         return L"";
@@ -292,6 +301,28 @@ bool CppSQLite3DB::HasTable(const wchar_t* name) {
     sql.Format(L"select count(*) from sqlite_master where type='table' and name='%s'",
                EscapeSqlString(name).GetString());
     return ExecuteScalarInt(sql) > 0;
+}
+
+void CppSQLite3DB::InsertRows(const wchar_t* insert, CppSQLite3Query& rows) {
+    RequireOpen();
+    sqlite3_stmt* raw = nullptr;
+    int result = sqlite3_prepare16_v2(m_db, insert, -1, &raw, nullptr);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
+    if (result != SQLITE_OK)
+        ThrowError(result);
+    while (!rows.IsEof()) {
+        rows.RequireStatement();
+        for (int column = 0; column < rows.m_columnCount && result == SQLITE_OK; ++column)
+            result = sqlite3_bind_value(raw, column + 1, sqlite3_column_value(rows.m_stmt, column));
+        if (result == SQLITE_OK) {
+            result = sqlite3_step(raw);
+            if (result == SQLITE_DONE)
+                result = sqlite3_reset(raw);
+        }
+        if (result != SQLITE_OK)
+            ThrowError(result);
+        rows.MoveNext();
+    }
 }
 
 long long CppSQLite3DB::LastInsertId() {

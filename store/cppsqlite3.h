@@ -47,6 +47,8 @@ public:
     // SQLite's column type (SQLITE_INTEGER 1 ... SQLITE_NULL 5).
     int GetColumnType(int index) const;
     int GetColumnIndex(const wchar_t* name) const;
+    // The name of a column of the result, as SQLite gives it.
+    const wchar_t* GetColumnName(int index) const;
 
     // The column as text, "" for NULL. The text belongs to SQLite and lives until the next
     // step: copy it at once.
@@ -95,6 +97,10 @@ public:
     int ExecuteScalarInt(const wchar_t* sql);
     CString ExecuteScalarText(const wchar_t* sql);
     bool HasTable(const wchar_t* name);
+    // Runs insert, a statement with one parameter for each column of rows (a query of any
+    // connection), once for each row from the current one to the end, with the row's values
+    // bound as they are; rows is then at its end. A failure throws with SQLite's code and text.
+    void InsertRows(const wchar_t* insert, CppSQLite3Query& rows);
     long long LastInsertId();
 
     // Stores the busy timeout and passes it to an open connection.

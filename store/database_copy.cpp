@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <cwchar>
 #include <utility>
 #include <vector>
 
@@ -66,58 +67,100 @@ void CloseQuietly(CppSQLite3DB& db) {
     }
 }
 
-int IntOrZero(const CppSQLite3Query& row, int column) {
-    return row.GetInt(column, 0);
+// The name under which the source is attached to the target's connection.
+constexpr wchar_t kSource[] = L"copy_source";
+
+// A table of the copy: the kind of each column in order, 'i' a number, 't' a text.
+struct CopiedTable {
+    const wchar_t* name;
+    const wchar_t* columns;
+};
+constexpr CopiedTable kCommon = {L"common", L"iiiittiiiitt"};
+constexpr CopiedTable kDictionary = {L"dictionary", L"iiiittiitt"};
+
+CString QuotedName(const wchar_t* name) {
+    CString quoted(name);
+    quoted.Replace(L"\"", L"\"\"");
+    return L"\"" + quoted + L"\"";
 }
 
-CString Text(const CppSQLite3Query& row, int column) {
-    return EscapeSqlString(row.GetText(column));
+// A column of the source as the copy writes it: a number as the 32-bit integer that reading
+// it gives (NULL as 0, the id's NULL as kNullRowId), a text as text (NULL as '').
+CString CopiedValue(const CString& column, wchar_t kind, bool isId) {
+    if (kind == L't')
+        return L"IFNULL(CAST(" + column + L" AS TEXT),'')";
+    const CString number = L"CAST(" + column + L" AS INTEGER)";
+    // The low 32 bits, bit 31 as the sign.
+    const CString low = L"((" + number + L"&2147483647)-(" + number + L"&2147483648))";
+    CString nullValue;
+    nullValue.Format(L",%d)", isId ? kNullRowId : 0);
+    return L"IFNULL(" + low + nullValue;
 }
 
-int RowId(const CppSQLite3Query& row) {
-    return row.GetColumnType(0) == SQLITE_NULL ? kNullRowId : row.GetInt(0);
-}
-
-// Copies every row of a table. columns names each column's kind in order: 'i' a number (NULL
-// as 0; the first column, the id, NULL as kNullRowId), 't' a text (escaped).
-void CopyRows(CppSQLite3DB& from, CppSQLite3DB& to, const wchar_t* table, const wchar_t* columns) {
-    CString select;
-    select.Format(L"SELECT * FROM %s", table);
-    CppSQLite3Query row = from.ExecuteQuery(select);
-    while (!row.IsEof()) {
-        CString sql;
-        sql.Format(L"INSERT INTO %s VALUES(%i", table, RowId(row));
-        for (int column = 1; columns[column]; ++column) {
-            CString value;
-            if (columns[column] == L'i')
-                value.Format(L",%i", IntOrZero(row, column));
-            else
-                value.Format(L",'%s'", Text(row, column).GetString());
-            sql += value;
-        }
-        sql += L")";
-        to.ExecuteCommand(sql);
-        row.MoveNext();
+// The SELECT of the rows of the source's table (named with its schema where attached) as the
+// copy writes them, its columns taken by position; empty when there is nothing to copy. A
+// table with too few columns fails as reading by position does, unless it has no rows.
+CString SelectRows(CppSQLite3DB& db, const CString& source, const CopiedTable& table) {
+    CppSQLite3Query columns = db.ExecuteQuery(L"SELECT * FROM " + source + L" LIMIT 1");
+    const int needed = static_cast<int>(wcslen(table.columns));
+    if (columns.GetColumnCount() < needed) {
+        if (columns.IsEof())
+            return CString();
+        throw CppSQLite3Exception(CPPSQLITE_ERROR, L"Invalid field index requested");
     }
+    CString select = L"SELECT ";
+    for (int i = 0; i < needed; ++i) {
+        if (i > 0)
+            select += L',';
+        select += CopiedValue(QuotedName(columns.GetColumnName(i)), table.columns[i], i == 0);
+    }
+    return select + L" FROM " + source;
 }
 
-void CopyCommonRows(CppSQLite3DB& from, CppSQLite3DB& to) {
-    CopyRows(from, to, L"common", L"iiiittiiiitt");
+// Copies every row of the source's table into the target's: in one statement where the source
+// is attached to the target's connection, else from the source's connection with the values
+// bound to an insert on the target's.
+void CopyTable(CppSQLite3DB& from, CppSQLite3DB& to, bool attached, const CopiedTable& table) {
+    if (attached) {
+        const CString select = SelectRows(to, CString(kSource) + L"." + table.name, table);
+        if (!select.IsEmpty())
+            to.ExecuteCommand(CString(L"INSERT INTO main.") + table.name + L" " + select);
+        return;
+    }
+    const CString select = SelectRows(from, table.name, table);
+    if (select.IsEmpty())
+        return;
+    CString insert = CString(L"INSERT INTO main.") + table.name + L" VALUES(?";
+    for (size_t i = 1; table.columns[i]; ++i)
+        insert += L",?";
+    CppSQLite3Query rows = from.ExecuteQuery(select);
+    to.InsertRows(insert + L")", rows);
 }
 
-void CopyDictionaryRows(CppSQLite3DB& from, CppSQLite3DB& to) {
-    CopyRows(from, to, L"dictionary", L"iiiittiitt");
+bool HasTableIn(CppSQLite3DB& db, const wchar_t* schema, const wchar_t* table) {
+    CString sql;
+    sql.Format(L"SELECT count(*) FROM %s.sqlite_master WHERE type='table' AND name='%s'", schema,
+               table);
+    return db.ExecuteScalarInt(sql) > 0;
 }
 
 // Moves a table of the target out of the way under the name with "2" appended.
 void SetAside(CppSQLite3DB& to, const wchar_t* table) {
-    if (!to.HasTable(table))
+    if (!HasTableIn(to, L"main", table))
         return;
     CString sql;
-    sql.Format(L"DROP TABLE IF EXISTS %s2", table);
+    sql.Format(L"DROP TABLE IF EXISTS main.%s2", table);
     to.ExecuteCommand(sql);
-    sql.Format(L"ALTER TABLE %s RENAME TO %s2", table, table);
+    sql.Format(L"ALTER TABLE main.%s RENAME TO %s2", table, table);
     to.ExecuteCommand(sql);
+}
+
+// Whether the path names no file; SQLite would create it as a new, empty database.
+bool IsMissingFile(const wchar_t* path) {
+    if (GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES)
+        return false;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
 } // namespace
@@ -145,20 +188,51 @@ bool CopyDatabase(const wchar_t* source, const wchar_t* target, bool quiet) {
             ShowError(CopyFailedText(source, target, L"Source and target are the same file."));
         return false;
     }
+    if (IsMissingFile(source)) {
+        if (!quiet)
+            ShowError(CopyFailedText(source, target, L"The source file does not exist."));
+        return false;
+    }
 
     CppSQLite3DB from;
     CppSQLite3DB to;
     from.SetBusyTimeout(g_copyBusyTimeout);
     to.SetBusyTimeout(g_copyBusyTimeout);
+    bool attached = false;
     bool inTransaction = false;
-    bool sourceHasCommon = false;
+    bool sourceHasDictionary = false;
+    auto detach = [&] {
+        if (!attached)
+            return;
+        attached = false;
+        try {
+            to.ExecuteCommand(CString(L"DETACH DATABASE ") + kSource);
+        } catch (const CppSQLite3Exception&) {
+            // Closing the connection detaches it.
+        }
+    };
 
-    // Everything happens in one transaction of the target, so that a failure at any point
-    // leaves its old tables in place.
+    // The source is read through the target's connection, in one transaction of the target,
+    // so that a failure at any point leaves its old tables in place. Files of different text
+    // encodings cannot be attached to each other: then the rows go from one connection to the
+    // other.
     try {
         from.Open(source);
+        if (!from.HasTable(L"common")) {
+            CloseQuietly(from);
+            if (!quiet)
+                ShowError(CopyFailedText(source, target, L"The source has no table common."));
+            return false;
+        }
+        sourceHasDictionary = from.HasTable(L"dictionary");
+        const CString encoding = from.ExecuteScalarText(L"PRAGMA encoding");
         to.Open(target);
-        sourceHasCommon = from.HasTable(L"common");
+        // A new target takes the source's encoding; an existing one keeps its own.
+        to.ExecuteCommand(L"PRAGMA encoding='" + EscapeSqlString(encoding) + L"'");
+        if (to.ExecuteScalarText(L"PRAGMA encoding") == encoding) {
+            to.ExecuteCommand(L"ATTACH DATABASE '" + EscapeSqlString(source) + L"' AS " + kSource);
+            attached = true;
+        }
         to.ExecuteCommand(L"begin transaction;");
         inTransaction = true;
         SetAside(to, L"common");
@@ -173,6 +247,7 @@ bool CopyDatabase(const wchar_t* source, const wchar_t* target, bool quiet) {
                 // Closing the connection discards the transaction.
             }
         }
+        detach();
         if (!quiet)
             ShowError(CopyFailedText(source, target, e.GetErrorMessage()));
         CloseQuietly(to);
@@ -181,13 +256,11 @@ bool CopyDatabase(const wchar_t* source, const wchar_t* target, bool quiet) {
     }
 
     try {
-        if (sourceHasCommon) {
-            CopyCommonRows(from, to);
-            if (from.HasTable(L"dictionary"))
-                CopyDictionaryRows(from, to);
-        }
-        to.ExecuteCommand(L"DROP TABLE IF EXISTS common2");
-        to.ExecuteCommand(L"DROP TABLE IF EXISTS dictionary2");
+        CopyTable(from, to, attached, kCommon);
+        if (sourceHasDictionary)
+            CopyTable(from, to, attached, kDictionary);
+        to.ExecuteCommand(L"DROP TABLE IF EXISTS main.common2");
+        to.ExecuteCommand(L"DROP TABLE IF EXISTS main.dictionary2");
         to.ExecuteCommand(L"commit transaction;");
     } catch (const CppSQLite3Exception& e) {
         ShowError(CString(L"Verbantine: Can't copy table .\n Error #12  - ") + e.GetErrorMessage());
@@ -197,13 +270,20 @@ bool CopyDatabase(const wchar_t* source, const wchar_t* target, bool quiet) {
             ShowError(CString(L"Verbantine: Can't.. .\n Error # 8  - ") +
                       restore.GetErrorMessage());
         }
+        detach();
         CloseQuietly(to);
         CloseQuietly(from);
         return false;
     }
 
+    detach();
+    // The pages of the dropped tables stay free for the next copy, which fills them first;
+    // only a file most of which is free (the data shrank) is compacted.
     try {
-        to.ExecuteCommand(L"VACUUM;");
+        const int pages = to.ExecuteScalarInt(L"PRAGMA main.page_count");
+        const int free = to.ExecuteScalarInt(L"PRAGMA main.freelist_count");
+        if (free > 2 * (pages - free))
+            to.ExecuteCommand(L"VACUUM;");
     } catch (const CppSQLite3Exception&) {
         // The copy is committed; the file is only not compacted.
     }

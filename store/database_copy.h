@@ -5,8 +5,10 @@
 
 // Replaces the tables common and dictionary of target by those of source, in one transaction
 // on the target: on any failure the target keeps its old tables. A target that names the
-// source file itself is refused. Failures to open or prepare show their message unless quiet;
-// a failure while the rows are copied is always shown. True when the copy was committed.
+// source file itself is refused, and so is a source without a table common (a missing source
+// file is not created). Failures to open or prepare show their message unless quiet; a failure
+// while the rows are copied is always shown. True when the copy was committed. The file is
+// compacted only once most of it is free.
 bool CopyDatabase(const wchar_t* source, const wchar_t* target, bool quiet);
 
 // Whether two paths name one file: their full paths are equal ignoring case, or both exist and

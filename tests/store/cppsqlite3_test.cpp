@@ -377,6 +377,37 @@ TEST_F(StoreDbTest, SQLiteErrorsCarryTheirCodeAndText) {
     EXPECT_FALSE(m_db.IsOpen());
 }
 
+// Rows of one connection inserted through another, whose file has the other text encoding:
+// every value arrives with its type and value; a failing row throws SQLite's code and text,
+// and the statement is finalized.
+TEST_F(StoreDbTest, InsertRowsBindsEveryValueOfEachRow) {
+    CppSQLite3DB other;
+    other.Open(m_folder.File(L"other.db"));
+    other.ExecuteCommand(L"PRAGMA encoding='UTF-8'");
+    other.ExecuteCommand(L"CREATE TABLE c (a, b, c);");
+    m_db.ExecuteCommand(L"INSERT INTO t VALUES(4,'Grüße Ключ',5000000000);");
+    m_db.ExecuteCommand(L"INSERT INTO t VALUES(5,x'00ff',2.5);");
+    {
+        CppSQLite3Query rows = m_db.ExecuteQuery(L"SELECT id, name, num FROM t WHERE id > 1");
+        other.InsertRows(L"INSERT INTO c VALUES(?,?,?)", rows);
+        EXPECT_TRUE(rows.IsEof());
+    }
+    EXPECT_EQ(other.ExecuteScalarText(
+                  L"SELECT group_concat(typeof(a)||':'||typeof(b)||':'||typeof(c)||'='||"
+                  L"quote(a)||','||quote(b)||','||quote(c), ' ') FROM c"),
+              L"integer:text:integer=2,'two',20 integer:null:null=3,NULL,NULL "
+              L"integer:text:integer=4,'Grüße Ключ',5000000000 integer:blob:real=5,X'00FF',2.5");
+
+    other.ExecuteCommand(L"CREATE TABLE u (id INTEGER PRIMARY KEY, name TEXT);");
+    CppSQLite3Query rows = m_db.ExecuteQuery(L"SELECT 7, name FROM t");
+    ExpectError([&] { other.InsertRows(L"INSERT INTO u VALUES(?,?)", rows); }, SQLITE_CONSTRAINT,
+                L"SQLITE_CONSTRAINT[19]: UNIQUE constraint failed: u.id");
+    EXPECT_EQ(other.ExecuteScalarInt(L"SELECT count(*) FROM u"), 1);
+    ExpectError([&] { other.InsertRows(L"INSERT INTO nothere VALUES(?)", rows); }, SQLITE_ERROR,
+                L"SQLITE_ERROR[1]: no such table: nothere");
+    EXPECT_NO_THROW(other.Close());
+}
+
 TEST_F(StoreDbTest, FailingStepInMoveNextFinalizesTheQuery) {
     m_db.ExecuteCommand(L"UPDATE t SET num=-9223372036854775807 - 1 WHERE id=2;");
     CppSQLite3Query q = m_db.ExecuteQuery(L"SELECT abs(num) FROM t ORDER BY id");

@@ -89,6 +89,72 @@ TEST_F(DatabaseCopyTest, KeepsIdsAndEveryValueAndReplacesTheTargetTables) {
     EXPECT_EQ(TableRows(m_source, L"common").size(), 4u) << "the source is only read";
 }
 
+// A long RTF text with quotes, backslashes, braces and text beyond ASCII.
+CString LongRtf() {
+    CString rtf = L"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 ";
+    for (int line = 0; line < 3000; ++line)
+        rtf.AppendFormat(L"\\par Zeile %d: ''Grüße'' \\u1082? \\'e4 {\\b fett} \"x\"", line);
+    return rtf + L"}";
+}
+
+// Values of every kind, as the copy reads and writes them: a NULL id becomes 1111111, other
+// NULL numbers 0 and NULL texts ''; numbers are read as 32-bit integers and texts as texts.
+// Copied through either text encoding into new and existing targets of either encoding.
+TEST_F(DatabaseCopyTest, KeepsOddValuesAndTextsExactly) {
+    const CString rtf = LongRtf();
+    const CString rtfRow = L"INSERT INTO common VALUES(8,0,3,1,'RTF','" + EscapeSqlString(rtf) +
+                           L"',0,0,0,0,'','" + EscapeSqlString(rtf.Left(5000)) + L"')";
+    const wchar_t oddTexts[] =
+        L"INSERT INTO common VALUES(NULL,0,1,2,'It''s a \"quote\" ''twice''','Grüße, Ключ, "
+        L"日本語, \U0001F600\r\n\ttab; -- not SQL',NULL,NULL,NULL,NULL,NULL,'\\\\server\\share')";
+    // Numbers beyond 32 bits, fractions and number-like texts in the number columns, numbers in
+    // the text columns.
+    const wchar_t oddNumbers[] =
+        L"INSERT INTO common VALUES(4294967373,'12abc',3.7,-2,2147483648,'  42',1e30,-3000000000,"
+        L"'  123x',2.5,-0.0,'')";
+    const wchar_t dictionaryRows[] =
+        L"INSERT INTO dictionary VALUES(NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL)";
+    struct Case {
+        const char* what;
+        const wchar_t* sourceEncoding;
+        const wchar_t* targetEncoding; // nullptr: a new target file
+    } cases[] = {
+        {"UTF-16 into a new file", L"UTF-16le", nullptr},
+        {"UTF-8 into a new file", L"UTF-8", nullptr},
+        {"UTF-16 into UTF-16", L"UTF-16le", L"UTF-16le"},
+        {"UTF-8 into UTF-8", L"UTF-8", L"UTF-8"},
+        {"UTF-8 into UTF-16", L"UTF-8", L"UTF-16le"},
+        {"UTF-16 into UTF-8", L"UTF-16le", L"UTF-8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteFileW(m_source);
+        DeleteFileW(m_target);
+        const CString sourceEncoding = CString(L"PRAGMA encoding='") + c.sourceEncoding + L"'";
+        ExecSql(m_source, {sourceEncoding, kCommonWithoutKey, kDictionaryWithoutKey, oddTexts,
+                           oddNumbers, rtfRow, dictionaryRows});
+        if (c.targetEncoding) {
+            const CString targetEncoding = CString(L"PRAGMA encoding='") + c.targetEncoding + L"'";
+            ExecSql(m_target, {targetEncoding});
+            MakeTarget(m_target);
+        }
+        ScriptedBoxes boxes;
+
+        ASSERT_TRUE(CopyDatabase(m_source, m_target, false));
+
+        EXPECT_THAT(boxes.Texts(), IsEmpty());
+        const std::vector<std::string> rows = TableRows(m_target, L"common");
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(rows[0], "8|0|3|1|RTF|" + rtf.ToUtf8() + "|0|0|0|0||" + rtf.Left(5000).ToUtf8());
+        EXPECT_EQ(rows[1], "77|12|3|-2|2147483648|  42|-1|1294967296|123|2|0.0|");
+        EXPECT_EQ(rows[2], "1111111|0|1|2|It's a \"quote\" 'twice'|Grüße, Ключ, 日本語, "
+                           "\xF0\x9F\x98\x80\r\n\ttab; -- not SQL|0|0|0|0||\\\\server\\share");
+        EXPECT_EQ(TableRows(m_target, L"dictionary"),
+                  (std::vector<std::string>{"1111111|0|0|0|||0|0||"}));
+        EXPECT_THAT(TableNames(m_target), ElementsAre("common", "dictionary"));
+    }
+}
+
 TEST_F(DatabaseCopyTest, NewTargetFileGetsBothTables) {
     MakeDatabase(m_source, {L"INSERT INTO common VALUES(7,0,1,2,'A','a',0,0,0,0,'','')"});
     ScriptedBoxes boxes;
@@ -98,25 +164,94 @@ TEST_F(DatabaseCopyTest, NewTargetFileGetsBothTables) {
     EXPECT_THAT(boxes.Texts(), IsEmpty());
 }
 
-TEST_F(DatabaseCopyTest, SourceWithoutTablesLeavesEmptyTables) {
+// A source without the tables, also a missing file that SQLite would create empty, fails the
+// copy as one that cannot be read; the target stays as it was and no source file is made.
+TEST_F(DatabaseCopyTest, SourceWithoutTablesFailsAndLeavesTheTargetAsItWas) {
     struct Case {
         const char* what;
-        bool createSource;
-    } cases[] = {{"an existing file without tables", true},
-                 {"a missing file in an existing folder", false}};
+        const wchar_t* sourceTable; // nullptr: an empty file; "": no file
+        const char* reason;
+    } cases[] = {
+        {"an existing file without tables", L"CREATE TABLE other (x INTEGER)",
+         "The source has no table common."},
+        {"a file with only a dictionary", kDictionaryWithoutKey, "The source has no table common."},
+        {"an empty file", nullptr, "The source has no table common."},
+        {"a missing file in an existing folder", L"", "The source file does not exist."}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        DeleteFileW(m_source);
-        if (c.createSource)
-            ExecSql(m_source, {L"CREATE TABLE other (x INTEGER)"});
-        MakeTarget(m_target);
-        ScriptedBoxes boxes;
-        EXPECT_TRUE(CopyDatabase(m_source, m_target, false));
-        EXPECT_THAT(TableRows(m_target, L"common"), IsEmpty());
-        EXPECT_THAT(TableRows(m_target, L"dictionary"), IsEmpty());
-        EXPECT_THAT(TableNames(m_target), ElementsAre("common", "dictionary"));
-        EXPECT_THAT(boxes.Texts(), IsEmpty());
+        for (const bool quiet : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (quiet ? ", quiet" : ""));
+            DeleteFileW(m_source);
+            if (!c.sourceTable)
+                WriteFileBytes(m_source, "");
+            else if (*c.sourceTable)
+                ExecSql(m_source, {c.sourceTable});
+            const bool exists = !c.sourceTable || *c.sourceTable;
+            const std::string sourceBytes = exists ? ReadFileBytes(m_source) : "";
+            MakeTarget(m_target);
+            if (quiet) {
+                ScriptedBoxes boxes;
+                EXPECT_FALSE(CopyDatabase(m_source, m_target, true));
+                EXPECT_THAT(boxes.Texts(), IsEmpty());
+            } else {
+                std::string text;
+                ASSERT_NO_FATAL_FAILURE(CopyFailsWithErrorNine(m_target, &text));
+                EXPECT_THAT(text, HasSubstr(c.reason));
+            }
+            ExpectTargetUnchanged(m_target);
+            if (exists)
+                EXPECT_EQ(ReadFileBytes(m_source), sourceBytes);
+            else
+                EXPECT_FALSE(PathExists(m_source));
+            // A target that does not exist yet is not made either.
+            DeleteFileW(m_target);
+            ScriptedBoxes boxes;
+            EXPECT_FALSE(CopyDatabase(m_source, m_target, true));
+            EXPECT_FALSE(PathExists(m_target));
+        }
     }
+}
+
+// The source is only read, whatever its name and its tables: tables of its own named as the
+// target's set-aside tables stay, and a name with quotes and letters beyond ASCII is no SQL.
+TEST_F(DatabaseCopyTest, SourceIsOnlyRead) {
+    const CString source = m_folder.File(L"It's 'Ä' Ключ.db");
+    MakeDatabase(source, {L"INSERT INTO common VALUES(3,0,1,2,'A','a',0,0,0,0,'','')",
+                          L"CREATE TABLE common2 (x INTEGER)", L"INSERT INTO common2 VALUES(1)",
+                          L"CREATE TABLE dictionary2 (y TEXT)"});
+    MakeTarget(m_target);
+    ScriptedBoxes boxes;
+    ASSERT_TRUE(CopyDatabase(source, m_target, false));
+    EXPECT_THAT(boxes.Texts(), IsEmpty());
+    EXPECT_EQ(TableRows(m_target, L"common"), (std::vector<std::string>{"3|0|1|2|A|a|0|0|0|0||"}));
+    EXPECT_THAT(TableRows(m_target, L"dictionary"), IsEmpty());
+    EXPECT_THAT(TableNames(m_target), ElementsAre("common", "dictionary"));
+    EXPECT_THAT(TableNames(source), ElementsAre("common", "common2", "dictionary", "dictionary2"));
+    EXPECT_EQ(TableRows(source, L"common2"), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(TableRows(source, L"common"), (std::vector<std::string>{"3|0|1|2|A|a|0|0|0|0||"}));
+}
+
+// The pages of the replaced tables are filled by the next copy, so repeated copies do not grow
+// the file; once the data shrinks to a small part of the file, the file is compacted.
+TEST_F(DatabaseCopyTest, RepeatedCopiesKeepTheFileSizeAndAShrunkFileIsCompacted) {
+    MakeDatabase(m_source, {L"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                            L"WHERE i < 300) INSERT INTO common SELECT i, 0, i, 2, 'String ' || "
+                            L"i, replace(hex(zeroblob(1000)), '0', 'x'), 0, 0, 0, 0, '', '' "
+                            L"FROM n"});
+    auto size = [this] { return ReadFileBytes(m_target).size(); };
+    ScriptedBoxes boxes;
+    ASSERT_TRUE(CopyDatabase(m_source, m_target, true));
+    ASSERT_TRUE(CopyDatabase(m_source, m_target, true));
+    const size_t twice = size();
+    for (int copy = 0; copy < 4; ++copy)
+        ASSERT_TRUE(CopyDatabase(m_source, m_target, true));
+    EXPECT_LE(size(), twice);
+    EXPECT_EQ(TableRows(m_target, L"common").size(), 300u);
+
+    MakeTarget(m_source);
+    ASSERT_TRUE(CopyDatabase(m_source, m_target, true));
+    EXPECT_EQ(TableRows(m_target, L"common"), kTargetCommon);
+    EXPECT_LT(size(), twice / 10);
+    EXPECT_THAT(boxes.Texts(), IsEmpty());
 }
 
 // A copy onto the source file itself, named in any form, would drop its tables.
@@ -187,6 +322,22 @@ TEST_F(DatabaseCopyTest, FailureWhileCopyingRowsLeavesTheTargetAsItWas) {
         EXPECT_EQ(boxes.Boxes()[0].type, static_cast<UINT>(MB_ICONERROR));
         ExpectTargetUnchanged(m_target);
     }
+}
+
+// Between files of different text encodings the rows go from one connection to the other; a
+// failure there leaves the target as it was too.
+TEST_F(DatabaseCopyTest, FailureBetweenEncodingsLeavesTheTargetAsItWas) {
+    ExecSql(m_source, {L"PRAGMA encoding='UTF-8'", kCommonWithoutKey,
+                       L"INSERT INTO common VALUES(3,0,1,2,'a','',0,0,0,0,'','')",
+                       L"INSERT INTO common VALUES(NULL,0,2,2,'b','',0,0,0,0,'','')",
+                       L"INSERT INTO common VALUES(NULL,0,3,2,'c','',0,0,0,0,'','')"});
+    MakeTarget(m_target);
+    ScriptedBoxes boxes;
+    EXPECT_FALSE(CopyDatabase(m_source, m_target, true));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_THAT(boxes.Texts()[0], StartsWith("Verbantine: Can't copy table .\n Error #12  - "));
+    EXPECT_THAT(boxes.Texts()[0], HasSubstr("UNIQUE constraint failed"));
+    ExpectTargetUnchanged(m_target);
 }
 
 TEST_F(DatabaseCopyTest, FailedCopyIntoANewFileLeavesItWithoutTables) {
