@@ -92,7 +92,7 @@ struct Figures {
 
 } // namespace
 
-int wmain() {
+int wmain(int argc, wchar_t** argv) {
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
     OleInitialize(nullptr);
@@ -116,7 +116,14 @@ int wmain() {
                                 0, 300, 400, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     const CString commonDb = g_root + L"Roaming\\Common.db";
     std::vector<Figures> all;
-    for (int strings : {1000, 10000, 100000}) {
+    // The sizes measured: the arguments, or 1,000, 10,000 and 100,000 strings.
+    std::vector<int> sizes;
+    for (int arg = 1; arg < argc; ++arg)
+        if (const int size = _wtoi(argv[arg]); size >= kBenchFolderSize)
+            sizes.push_back(size);
+    if (sizes.empty())
+        sizes = {1000, 10000, 100000};
+    for (int strings : sizes) {
         MakeDatabase(commonDb, strings);
         {
             CppSQLite3DB warm;
@@ -124,8 +131,9 @@ int wmain() {
             ScanRows(warm, true); // the system's file cache
         }
         // Caching off: the window works on the database file itself, so that the figures
-        // are of the window, not of a file copy.
-        WriteSettingsFile(g_root + L"Roaming\\verbantine.cfg", L"[Main]\r\nUseCachingDB=0\r\n");
+        // are of the window, not of a file copy. The first-run wizard has run.
+        WriteSettingsFile(g_root + L"Roaming\\verbantine.cfg",
+                          L"[Main]\r\nUseCachingDB=0\r\nWizard=2\r\n");
         auto selDlg = std::make_unique<CSelDlg>();
         if (!selDlg->Create(IDD_SELDLG, nullptr)) {
             std::printf("no selection dialog\n");
