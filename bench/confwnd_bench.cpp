@@ -6,7 +6,9 @@
 // scan with the texts and the same insert), and, for the save, the bare UPDATE of the row on
 // the window's own connection. The window runs in this process over a String Selection dialog
 // box started against a folder of its own. Prints the figures and ratios; it judges nothing.
+#include "bench/bare_confwnd.h"
 #include "bench/bench_tree.h"
+#include "bench/step_mark_reader.h"
 #include "config/conf_dlg/conf_dlg.h"
 #include "config/config_hooks_install.h"
 #include "engine/clipboard.h"
@@ -24,6 +26,8 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -81,10 +85,61 @@ HTREEITEM FirstString(MyCTreeCtr& tree, HTREEITEM folder) {
     return tree.GetChildItem(folder);
 }
 
+// With VB_BENCH_TRACE set: the paint messages of the last round, by window class.
+std::map<std::string, int> g_paints;
+bool g_tracing = false;
+std::map<std::string, double> g_paintTimes;
+double g_paintStart = 0;
+LRESULT CALLBACK TraceHook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* msg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && g_tracing &&
+        (msg->message == WM_PAINT || msg->message == WM_NCPAINT || msg->message == WM_ERASEBKGND ||
+         msg->message == WM_SIZE || msg->message == WM_WINDOWPOSCHANGED)) {
+        wchar_t name[64] = {};
+        GetClassNameW(msg->hwnd, name, 64);
+        char key[96];
+        std::snprintf(key, sizeof(key), "%ls %04x %x", name, msg->message, GetDlgCtrlID(msg->hwnd));
+        ++g_paints[key];
+        if (msg->message == WM_PAINT)
+            g_paintStart = Now();
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+LRESULT CALLBACK TraceRetHook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* msg = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && g_tracing && msg->message == WM_PAINT) {
+        wchar_t name[64] = {};
+        GetClassNameW(msg->hwnd, name, 64);
+        char key[96];
+        std::snprintf(key, sizeof(key), "%ls", name);
+        g_paintTimes[key] += Now() - g_paintStart;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+void TraceStart() {
+    g_paintTimes.clear();
+    g_paints.clear();
+    g_tracing = GetEnvironmentVariableW(L"VB_BENCH_TRACE", nullptr, 0) > 0;
+}
+void TraceEnd(const char* what) {
+    if (!g_tracing)
+        return;
+    g_tracing = false;
+    std::printf("messages of %s:", what);
+    for (const auto& [key, count] : g_paints)
+        std::printf(" [%s]x%d", key.c_str(), count);
+    for (const auto& [key, ms] : g_paintTimes)
+        std::printf(" {%s %.2f ms}", key.c_str(), ms);
+    std::printf("\n");
+}
+
 struct Figures {
     int strings = 0;
     std::vector<double> loadFloor, filterFloor, open, switchAway, switchBack, search, clear;
     std::vector<double> emptyFloor; // emptying a bare tree view of the whole tree
+    // The bare window's: opened with its tree, and its tree emptied and filled again with all
+    // strings (the view back, the search cleared) or with the search's matches.
+    std::vector<double> bareOpen, bareBack, bareSearch, bareClear;
     std::vector<double> openRatio, backRatio, searchRatio, searchEmptyRatio;
     std::vector<double> moves, moveFloor, saves, updateFloor, ownSave;
     UINT items = 0, matches = 0;
@@ -111,11 +166,15 @@ int wmain(int argc, wchar_t** argv) {
     SetStartCounterKey(counterKey);
     SetSetupPathsOverride(SetupBenchPaths);
     InstallConfigHooks();
+    HHOOK traceHook = SetWindowsHookExW(WH_CALLWNDPROC, TraceHook, nullptr, GetCurrentThreadId());
+    HHOOK traceRetHook =
+        SetWindowsHookExW(WH_CALLWNDPROCRET, TraceRetHook, nullptr, GetCurrentThreadId());
 
     HWND bare = CreateWindowExW(0, WC_TREEVIEWW, L"", WS_POPUP | TVS_HASLINES | TVS_HASBUTTONS, 0,
                                 0, 300, 400, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     const CString commonDb = g_root + L"Roaming\\Common.db";
     std::vector<Figures> all;
+    StepMarks openMarks(L"confwnd_bench");
     // The sizes measured: the arguments, or 1,000, 10,000 and 100,000 strings.
     std::vector<int> sizes;
     for (int arg = 1; arg < argc; ++arg)
@@ -155,9 +214,18 @@ int wmain(int argc, wchar_t** argv) {
             f.loadFloor.push_back(names + insert);
             f.filterFloor.push_back(texts + insert);
             f.emptyFloor.push_back(empty);
+            BareConfWindow window;
+            f.bareOpen.push_back(window.Open(db, strings, Settle));
+            window.Empty(Settle);
+            f.bareBack.push_back(window.Reload(db, strings, nullptr, Settle));
+            f.bareSearch.push_back(window.Reload(db, strings, kSearch, Settle));
+            f.bareClear.push_back(window.Reload(db, strings, nullptr, Settle));
+            window.Close();
+            Settle();
         };
         for (int round = 0; round < kRounds; ++round) {
             floors();
+            openMarks.Reset();
             double start = Now();
             GetConfigHooks().openMainWindow();
             CVerbantineDlg* conf = selDlg->m_pConfDlg;
@@ -168,6 +236,7 @@ int wmain(int argc, wchar_t** argv) {
             ::UpdateWindow(conf->m_hWnd);
             Settle();
             f.open.push_back(Now() - start);
+            openMarks.Collect(start, f.open.back() + start, "open drawn");
             f.items = conf->m_tree.GetCount();
 
             start = Now();
@@ -175,23 +244,41 @@ int wmain(int argc, wchar_t** argv) {
             ::UpdateWindow(conf->m_hWnd);
             Settle();
             f.switchAway.push_back(Now() - start);
+            openMarks.Reset();
             start = Now();
+            TraceStart();
             conf->SwitchView(CommonDatabase);
+            MarkStep("op returned");
             ::UpdateWindow(conf->m_hWnd);
+            MarkStep("updated");
             Settle();
+            TraceEnd("back");
             f.switchBack.push_back(Now() - start);
+            openMarks.Collect(start, f.switchBack.back() + start, "back drawn");
 
+            openMarks.Reset();
             start = Now();
+            TraceStart();
             conf->m_editSearch.SetWindowText(kSearch);
+            MarkStep("op returned");
             ::UpdateWindow(conf->m_hWnd);
+            MarkStep("updated");
             Settle();
+            TraceEnd("search");
             f.search.push_back(Now() - start);
+            openMarks.Collect(start, f.search.back() + start, "search drawn");
             f.matches = conf->m_tree.GetCount();
+            openMarks.Reset();
             start = Now();
+            TraceStart();
             conf->ClearSearch();
+            MarkStep("op returned");
             ::UpdateWindow(conf->m_hWnd);
+            MarkStep("updated");
             Settle();
+            TraceEnd("clear");
             f.clear.push_back(Now() - start);
+            openMarks.Collect(start, f.clear.back() + start, "clear drawn");
 
             f.openRatio.push_back(f.open.back() / f.loadFloor.back());
             f.backRatio.push_back(f.switchBack.back() / f.loadFloor.back());
@@ -277,8 +364,13 @@ int wmain(int argc, wchar_t** argv) {
         g_dbCommon.Close();
         g_dbLocal.Close();
         all.push_back(f);
+        std::printf("steps at %d strings:\n", strings);
+        openMarks.Print("");
+        openMarks.Clear();
     }
     DestroyWindow(bare);
+    UnhookWindowsHookEx(traceHook);
+    UnhookWindowsHookEx(traceRetHook);
 
     std::printf(
         "Configuration window, times in ms: the best of %d rounds; ratio: the median of the "
@@ -313,6 +405,29 @@ int wmain(int argc, wchar_t** argv) {
                     Median(f.moveFloor), Median(f.moves) - Median(f.moveFloor), Median(f.saves),
                     *std::max_element(f.saves.begin(), f.saves.end()), Median(f.updateFloor),
                     Median(f.ownSave), *std::max_element(f.ownSave.begin(), f.ownSave.end()));
+    }
+
+    // The summary: each figure against its bare floor, the median of the rounds' ratios.
+    const auto ratios = [](const std::vector<double>& times, const std::vector<double>& floors) {
+        std::vector<double> r;
+        for (size_t i = 0; i < times.size() && i < floors.size(); ++i)
+            r.push_back(floors[i] > 0 ? times[i] / floors[i] : 0);
+        return r.empty() ? 0.0 : Median(r);
+    };
+    std::printf("\nbare floors, ms (best): open | view back | search | clear search\n");
+    for (const Figures& f : all)
+        std::printf("%7d | %7.1f | %7.1f | %7.1f | %7.1f\n", f.strings, Best(f.bareOpen),
+                    Best(f.bareBack), Best(f.bareSearch), Best(f.bareClear));
+    std::printf("\n");
+    for (const Figures& f : all) {
+        const int n = f.strings;
+        std::printf("open at %d strings: ratio %.2f\n", n, ratios(f.open, f.bareOpen));
+        std::printf("view switch at %d strings: ratio %.2f\n", n, ratios(f.switchBack, f.bareBack));
+        std::printf("search at %d strings: ratio %.2f\n", n, ratios(f.search, f.bareSearch));
+        std::printf("clear search at %d strings: ratio %.2f\n", n, ratios(f.clear, f.bareClear));
+        std::printf("next item at %d strings: ratio %.2f\n", n,
+                    Median(f.moves) / Median(f.moveFloor));
+        std::printf("save at %d strings: ratio %.2f\n", n, Median(f.saves) / Median(f.updateFloor));
     }
 
     SetSetupPathsOverride(nullptr);

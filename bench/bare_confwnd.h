@@ -1,0 +1,51 @@
+// The floors of the configuration window's figures, made by plain Win32 calls: a bare window
+// from the window's own dialog template with its controls, menu texts and icons, toolbar and
+// image lists, whose tree is filled from the benchmark database by a plain scan and plain
+// inserts; and the reloads of that tree (emptied, then filled with all strings or with the
+// matches of a search), each drawn as the window's figures are.
+#pragma once
+
+#include "framework/cstring.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+class CppSQLite3DB;
+
+class BareConfWindow {
+public:
+    BareConfWindow() = default;
+    ~BareConfWindow();
+    BareConfWindow(const BareConfWindow&) = delete;
+    BareConfWindow& operator=(const BareConfWindow&) = delete;
+
+    // Opens the window with the whole tree of db (count strings) and draws it; the time it
+    // took. settle runs what the window posted to itself.
+    double Open(CppSQLite3DB& db, int count, void (*settle)());
+    // Empties the tree (the view switched to an empty dictionary); the time.
+    double Empty(void (*settle)());
+    // Empties the tree and fills it again: every string, or (search not empty) the strings whose
+    // text contains search, with their folders; the time.
+    double Reload(CppSQLite3DB& db, int count, const wchar_t* search, void (*settle)());
+    void Close();
+
+    HWND Window() const { return m_window; }
+
+private:
+    // What the window's WM_INITDIALOG does: everything but showing it.
+    static INT_PTR CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void Init(HWND window);
+    void Fill(CppSQLite3DB& db, int count, const wchar_t* search);
+
+    CppSQLite3DB* m_db = nullptr;
+    int m_count = 0;
+
+    HWND m_window = nullptr;
+    HWND m_tree = nullptr;
+    HIMAGELIST m_treeImages = nullptr;
+    HIMAGELIST m_toolbarImages = nullptr;
+    HIMAGELIST m_stripImages = nullptr;
+    HMENU m_contextMenu = nullptr;
+    HMENU m_macroMenus[3] = {};
+};
