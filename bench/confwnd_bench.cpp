@@ -166,9 +166,14 @@ int wmain(int argc, wchar_t** argv) {
     SetStartCounterKey(counterKey);
     SetSetupPathsOverride(SetupBenchPaths);
     InstallConfigHooks();
-    HHOOK traceHook = SetWindowsHookExW(WH_CALLWNDPROC, TraceHook, nullptr, GetCurrentThreadId());
+    // Hooks slow every message sent: only while tracing.
+    const bool trace = GetEnvironmentVariableW(L"VB_BENCH_TRACE", nullptr, 0) > 0;
+    HHOOK traceHook =
+        trace ? SetWindowsHookExW(WH_CALLWNDPROC, TraceHook, nullptr, GetCurrentThreadId())
+              : nullptr;
     HHOOK traceRetHook =
-        SetWindowsHookExW(WH_CALLWNDPROCRET, TraceRetHook, nullptr, GetCurrentThreadId());
+        trace ? SetWindowsHookExW(WH_CALLWNDPROCRET, TraceRetHook, nullptr, GetCurrentThreadId())
+              : nullptr;
 
     HWND bare = CreateWindowExW(0, WC_TREEVIEWW, L"", WS_POPUP | TVS_HASLINES | TVS_HASBUTTONS, 0,
                                 0, 300, 400, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -334,27 +339,45 @@ int wmain(int argc, wchar_t** argv) {
                 }
                 conf->m_bSelChangeEnabled = true;
                 DestroyWindow(bareEdit);
-                // An edited text saved, against the bare UPDATE of its row.
+                // An edited text saved, against its floor: a text typed into a bare edit
+                // control, read back and written by the bare UPDATE of the row on the window's
+                // connection.
+                HWND saveEdit =
+                    CreateWindowExW(0, L"EDIT", L"", WS_POPUP | ES_MULTILINE, 0, 0, 200, 100,
+                                    conf->m_hWnd, nullptr, GetModuleHandleW(nullptr), nullptr);
                 for (int save = 0; save < kSaves; ++save) {
-                    CString text;
-                    text.Format(L"Edited text %d of the bench: Grüße aus Köln", save);
+                    // The floor's text differs from the save's: SQLite writes nothing for a row
+                    // that stays the same.
+                    CString text, bareText;
+                    text.Format(L"Edited text %03d of the bench: Grüße aus Köln", save);
+                    bareText.Format(L"Edited text %03d of the bench: Grüße aus Köln", 500 + save);
                     conf->m_edit.SetSel(0, -1);
                     conf->m_edit.ReplaceSel(text, TRUE);
+                    openMarks.Reset();
                     start = Now();
                     const bool saved = conf->SaveCurrentItemText(nullptr);
                     const double elapsed = Now() - start;
+                    openMarks.Collect(start, start + elapsed, "saved");
                     if (!saved)
                         std::printf("save failed\n");
-                    CString sql;
-                    sql.Format(L"UPDATE common SET data='%s' WHERE id=%d", text.GetString(),
-                               tree.GetItemId(tree.GetSelectedItem()));
+                    Settle();
+                    ::SendMessageW(saveEdit, EM_SETSEL, 0, -1);
+                    ::SendMessageW(saveEdit, EM_REPLACESEL, TRUE,
+                                   reinterpret_cast<LPARAM>(bareText.GetString()));
                     start = Now();
+                    wchar_t typed[128] = {};
+                    ::GetWindowTextW(saveEdit, typed, 128);
+                    CString sql;
+                    sql.Format(L"UPDATE common SET data='%s' WHERE id=%d", typed,
+                               tree.GetItemId(tree.GetSelectedItem()));
                     conf->m_db.ExecuteCommand(sql);
                     const double update = Now() - start;
+                    Settle();
                     f.saves.push_back(elapsed);
                     f.updateFloor.push_back(update);
                     f.ownSave.push_back(elapsed - update);
                 }
+                DestroyWindow(saveEdit);
             }
             GetConfigHooks().closeForShutDown();
             Settle();
@@ -369,8 +392,10 @@ int wmain(int argc, wchar_t** argv) {
         openMarks.Clear();
     }
     DestroyWindow(bare);
-    UnhookWindowsHookEx(traceHook);
-    UnhookWindowsHookEx(traceRetHook);
+    if (traceHook)
+        UnhookWindowsHookEx(traceHook);
+    if (traceRetHook)
+        UnhookWindowsHookEx(traceRetHook);
 
     std::printf(
         "Configuration window, times in ms: the best of %d rounds; ratio: the median of the "
@@ -394,8 +419,9 @@ int wmain(int argc, wchar_t** argv) {
     }
     std::printf("\nnext item: one string to the next with the editor drawn (%d moves); its "
                 "floor: the tree view's own selection and drawing plus a bare edit control's "
-                "text set and drawn; save: an edited text written (%d saves), floor: the bare "
-                "UPDATE of the row, ours: save - floor.\n",
+                "text set and drawn; save: an edited text written (%d saves), floor: the text "
+                "typed into a bare edit control, read back and written by the bare UPDATE of the "
+                "row, ours: save - floor.\n",
                 kMoves, kSaves);
     std::printf("strings | next median  worst  floor  ours | save median  worst | update floor | "
                 "ours median  worst\n");
