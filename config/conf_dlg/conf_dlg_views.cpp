@@ -2,6 +2,7 @@
 #include "config/conf_dlg/conf_dlg.h"
 
 #include "framework/msgbox.h"
+#include "framework/step_marks.h"
 #include "res/config_window_ids.h"
 #include "settings/globals.h"
 #include "settings/lang_text.h"
@@ -31,9 +32,14 @@ void CVerbantineDlg::OpenView(bool keepWorkingCopy) {
     m_bModified = m_bTextChanged = false;
     m_richEdit.SetModifiedFlag(false);
 
+    // Drawing stays off from before the emptying to the end of the load: an emptied tree
+    // would drop its scroll bar and the loaded one take it again, each a frame change that
+    // costs a visible tree view more than its load.
+    m_tree.SendMessage(WM_SETREDRAW, FALSE);
     m_bSelChangeEnabled = false;
     m_tree.DeleteAllItems();
     m_bSelChangeEnabled = true;
+    MarkStep("view emptied");
 
     m_db.Close();
     const CString search = m_editSearch.m_hWnd ? m_editSearch.GetWindowText() : CString();
@@ -50,7 +56,6 @@ void CVerbantineDlg::OpenView(bool keepWorkingCopy) {
                 CacheCommon();
         }
         m_db.Open(workPath);
-        m_tree.SendMessage(WM_SETREDRAW, FALSE);
         if (IsStringsView()) {
             if (m_bFiltered)
                 m_tree.LoadCommonFiltered(m_db, search, local, 0, nullptr);
@@ -62,6 +67,7 @@ void CVerbantineDlg::OpenView(bool keepWorkingCopy) {
             else
                 m_tree.LoadDictionary(m_db, local);
         }
+        MarkStep("view loaded");
         m_tree.SendMessage(WM_SETREDRAW, TRUE);
     } catch (const CppSQLite3Exception& e) {
         m_tree.SendMessage(WM_SETREDRAW, TRUE);
@@ -90,13 +96,15 @@ void CVerbantineDlg::OpenView(bool keepWorkingCopy) {
         if (v.view == m_nView)
             title = *v.title;
     }
-    SetWindowText(title);
+    if (GetWindowText() != title) // a caption set redraws, also to the same text
+        SetWindowText(title);
 
     HTREEITEM select = keepWorkingCopy ? m_tree.FindItemById(selectedId, false, nullptr) : nullptr;
     if (!select)
         select = m_tree.GetRootItem();
     if (select)
         m_tree.SelectItem(select);
+    MarkStep("view selected");
     if (!m_tree.GetSelectedItem()) {
         UpdateEditState(nullptr);
     }
