@@ -1,6 +1,7 @@
 #include "bench/bare_confwnd.h"
 
 #include "bench/bench_clock.h"
+#include "framework/step_marks.h"
 #include "res/config_window_ids.h"
 #include "res/resource.h"
 #include "store/cppsqlite3.h"
@@ -138,10 +139,10 @@ void BareConfWindow::Close() {
         menu = nullptr; // destroyed with the menu bar
 }
 
-double BareConfWindow::Open(CppSQLite3DB& db, int count, void (*settle)()) {
+double BareConfWindow::Open(const CString& path, int count, void (*settle)()) {
     Close();
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    m_db = &db;
+    m_path = path;
     m_count = count;
     const double start = Now();
     // The template is visible: the dialog manager shows the window after WM_INITDIALOG.
@@ -162,6 +163,7 @@ INT_PTR CALLBACK BareConfWindow::Proc(HWND window, UINT message, WPARAM, LPARAM 
 }
 
 void BareConfWindow::Init(HWND window) {
+    MarkStep("b init");
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
     m_window = window;
     HICON big = static_cast<HICON>(
@@ -170,6 +172,7 @@ void BareConfWindow::Init(HWND window) {
     ::SendMessageW(m_window, WM_SETICON, ICON_SMALL,
                    reinterpret_cast<LPARAM>(SmallIcon(IDR_MAINFRAME)));
 
+    MarkStep("b icons");
     // Toolbar, the insert-macro popups, the menus' texts and icons.
     m_toolbarImages = ImageList_Create(24, 24, ILC_COLOR24 | ILC_MASK, 16, 4);
     HBITMAP strip = static_cast<HBITMAP>(::LoadImageW(
@@ -178,6 +181,7 @@ void BareConfWindow::Init(HWND window) {
     ::DeleteObject(strip);
     HWND toolbar =
         MakeToolbar(m_window, TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_TOP, m_toolbarImages, 6, 24);
+    MarkStep("b toolbar");
     for (HMENU& menu : m_macroMenus)
         menu = ::CreatePopupMenu();
     for (int i = 0; i < 9; ++i)
@@ -207,6 +211,7 @@ void BareConfWindow::Init(HWND window) {
     ::DeleteDC(memory);
     ImageList_Destroy(icons);
     ::DrawMenuBar(m_window);
+    MarkStep("b menus");
 
     // The tree's images and item height, the RTF editor, the splitter, the search strip.
     m_tree = ::GetDlgItem(m_window, IDC_CONF_TREE);
@@ -232,6 +237,7 @@ void BareConfWindow::Init(HWND window) {
     AddIcon(m_stripImages, IDI_CLEAR_SEARCH);
     AddIcon(m_stripImages, IDI_CLEAR_SEARCH_DISABLED);
 
+    MarkStep("b controls");
     // Placed at the default place and size, the controls laid out as the window does.
     ::SetWindowPos(m_window, nullptr, 100, 100, 850, 600, SWP_NOZORDER | SWP_NOACTIVATE);
     RECT rc;
@@ -252,11 +258,15 @@ void BareConfWindow::Init(HWND window) {
     ::MoveWindow(::GetDlgItem(m_window, IDC_CONF_EDIT_SEARCH), p + 38, rc.bottom - 29,
                  rc.right - 5 - (p + 38), 23, FALSE);
     ::SetWindowTextW(m_window, L"Verbantine - Common database");
+    MarkStep("b placed");
 
-    Fill(*m_db, m_count, nullptr);
+    Fill(m_path, m_count, nullptr);
+    MarkStep("b filled");
 }
 
-void BareConfWindow::Fill(CppSQLite3DB& db, int count, const wchar_t* search) {
+void BareConfWindow::Fill(const CString& path, int count, const wchar_t* search) {
+    CppSQLite3DB db;
+    db.Open(path);
     // One scan; the folders first, then each folder's strings, as the rows lie.
     struct Row {
         int id, pid, type;
@@ -278,6 +288,7 @@ void BareConfWindow::Fill(CppSQLite3DB& db, int count, const wchar_t* search) {
             rows.push_back(std::move(row));
         }
     }
+    MarkStep("b scanned");
     ::SendMessageW(m_tree, WM_SETREDRAW, FALSE, 0);
     TVINSERTSTRUCTW insert = {};
     insert.hInsertAfter = TVI_LAST;
@@ -304,7 +315,9 @@ void BareConfWindow::Fill(CppSQLite3DB& db, int count, const wchar_t* search) {
     for (const Row& row : rows)
         if (row.pid > 0 && static_cast<size_t>(row.pid) < items.size())
             add(items[static_cast<size_t>(row.pid)], row);
+    MarkStep("b inserted");
     ::SendMessageW(m_tree, WM_SETREDRAW, TRUE, 0);
+    MarkStep("b drawing on");
     if (HTREEITEM first =
             reinterpret_cast<HTREEITEM>(::SendMessageW(m_tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)))
         ::SendMessageW(m_tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(first));
@@ -320,12 +333,12 @@ double BareConfWindow::Empty(void (*settle)()) {
     return Now() - start;
 }
 
-double BareConfWindow::Reload(CppSQLite3DB& db, int count, const wchar_t* search,
+double BareConfWindow::Reload(const CString& path, int count, const wchar_t* search,
                               void (*settle)()) {
     const double start = Now();
     ::SendMessageW(m_tree, WM_SETREDRAW, FALSE, 0);
     ::SendMessageW(m_tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
-    Fill(db, count, search);
+    Fill(path, count, search);
     ::UpdateWindow(m_window);
     settle();
     return Now() - start;

@@ -11,8 +11,6 @@
 
 #include <commctrl.h>
 
-class CppSQLite3DB;
-
 class BareConfWindow {
 public:
     BareConfWindow() = default;
@@ -20,14 +18,15 @@ public:
     BareConfWindow(const BareConfWindow&) = delete;
     BareConfWindow& operator=(const BareConfWindow&) = delete;
 
-    // Opens the window with the whole tree of db (count strings) and draws it; the time it
-    // took. settle runs what the window posted to itself.
-    double Open(CppSQLite3DB& db, int count, void (*settle)());
+    // Opens the window with the whole tree of the database at path (count strings) and draws
+    // it; the time it took. settle runs what the window posted to itself. Every fill reads
+    // through a connection opened for it, as the window's views do.
+    double Open(const CString& path, int count, void (*settle)());
     // Empties the tree (the view switched to an empty dictionary); the time.
     double Empty(void (*settle)());
     // Empties the tree and fills it again: every string, or (search not empty) the strings whose
     // text contains search, with their folders; the time.
-    double Reload(CppSQLite3DB& db, int count, const wchar_t* search, void (*settle)());
+    double Reload(const CString& path, int count, const wchar_t* search, void (*settle)());
     void Close();
 
     HWND Window() const { return m_window; }
@@ -36,9 +35,9 @@ private:
     // What the window's WM_INITDIALOG does: everything but showing it.
     static INT_PTR CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Init(HWND window);
-    void Fill(CppSQLite3DB& db, int count, const wchar_t* search);
+    void Fill(const CString& path, int count, const wchar_t* search);
 
-    CppSQLite3DB* m_db = nullptr;
+    CString m_path;
     int m_count = 0;
 
     HWND m_window = nullptr;

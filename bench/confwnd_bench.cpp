@@ -100,18 +100,19 @@ LRESULT CALLBACK TraceHook(int code, WPARAM wParam, LPARAM lParam) {
         char key[96];
         std::snprintf(key, sizeof(key), "%ls %04x %x", name, msg->message, GetDlgCtrlID(msg->hwnd));
         ++g_paints[key];
-        if (msg->message == WM_PAINT)
+        if (msg->message == WM_PAINT || msg->message == WM_ERASEBKGND || msg->message == WM_NCPAINT)
             g_paintStart = Now();
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 LRESULT CALLBACK TraceRetHook(int code, WPARAM wParam, LPARAM lParam) {
     const auto* msg = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-    if (code == HC_ACTION && g_tracing && msg->message == WM_PAINT) {
+    if (code == HC_ACTION && g_tracing &&
+        (msg->message == WM_PAINT || msg->message == WM_ERASEBKGND || msg->message == WM_NCPAINT)) {
         wchar_t name[64] = {};
         GetClassNameW(msg->hwnd, name, 64);
         char key[96];
-        std::snprintf(key, sizeof(key), "%ls", name);
+        std::snprintf(key, sizeof(key), "%ls %x", name, msg->message);
         g_paintTimes[key] += Now() - g_paintStart;
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -179,7 +180,10 @@ int wmain(int argc, wchar_t** argv) {
                                 0, 300, 400, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     const CString commonDb = g_root + L"Roaming\\Common.db";
     std::vector<Figures> all;
-    StepMarks openMarks(L"confwnd_bench");
+    // One block of marks, read into a table per figure.
+    StepMarks openMarks(L"confwnd_bench"), backMarks(L"confwnd_bench"),
+        searchMarks(L"confwnd_bench"), clearMarks(L"confwnd_bench"), saveMarks(L"confwnd_bench"),
+        bareOpenMarks(L"confwnd_bench"), bareBackMarks(L"confwnd_bench");
     // The sizes measured: the arguments, or 1,000, 10,000 and 100,000 strings.
     std::vector<int> sizes;
     for (int arg = 1; arg < argc; ++arg)
@@ -220,11 +224,21 @@ int wmain(int argc, wchar_t** argv) {
             f.filterFloor.push_back(texts + insert);
             f.emptyFloor.push_back(empty);
             BareConfWindow window;
-            f.bareOpen.push_back(window.Open(db, strings, Settle));
+            openMarks.Reset();
+            double bareStart = Now();
+            f.bareOpen.push_back(window.Open(commonDb, strings, Settle));
+            bareOpenMarks.Collect(bareStart, bareStart + f.bareOpen.back(), "drawn");
             window.Empty(Settle);
-            f.bareBack.push_back(window.Reload(db, strings, nullptr, Settle));
-            f.bareSearch.push_back(window.Reload(db, strings, kSearch, Settle));
-            f.bareClear.push_back(window.Reload(db, strings, nullptr, Settle));
+            TraceStart();
+            openMarks.Reset();
+            bareStart = Now();
+            f.bareBack.push_back(window.Reload(commonDb, strings, nullptr, Settle));
+            bareBackMarks.Collect(bareStart, bareStart + f.bareBack.back(), "drawn");
+            TraceEnd("bare back");
+            f.bareSearch.push_back(window.Reload(commonDb, strings, kSearch, Settle));
+            TraceStart();
+            f.bareClear.push_back(window.Reload(commonDb, strings, nullptr, Settle));
+            TraceEnd("bare clear");
             window.Close();
             Settle();
         };
@@ -241,7 +255,7 @@ int wmain(int argc, wchar_t** argv) {
             ::UpdateWindow(conf->m_hWnd);
             Settle();
             f.open.push_back(Now() - start);
-            openMarks.Collect(start, f.open.back() + start, "open drawn");
+            openMarks.Collect(start, f.open.back() + start, "drawn");
             f.items = conf->m_tree.GetCount();
 
             start = Now();
@@ -259,7 +273,7 @@ int wmain(int argc, wchar_t** argv) {
             Settle();
             TraceEnd("back");
             f.switchBack.push_back(Now() - start);
-            openMarks.Collect(start, f.switchBack.back() + start, "back drawn");
+            backMarks.Collect(start, f.switchBack.back() + start, "drawn");
 
             openMarks.Reset();
             start = Now();
@@ -271,7 +285,7 @@ int wmain(int argc, wchar_t** argv) {
             Settle();
             TraceEnd("search");
             f.search.push_back(Now() - start);
-            openMarks.Collect(start, f.search.back() + start, "search drawn");
+            searchMarks.Collect(start, f.search.back() + start, "drawn");
             f.matches = conf->m_tree.GetCount();
             openMarks.Reset();
             start = Now();
@@ -283,7 +297,7 @@ int wmain(int argc, wchar_t** argv) {
             Settle();
             TraceEnd("clear");
             f.clear.push_back(Now() - start);
-            openMarks.Collect(start, f.clear.back() + start, "clear drawn");
+            clearMarks.Collect(start, f.clear.back() + start, "drawn");
 
             f.openRatio.push_back(f.open.back() / f.loadFloor.back());
             f.backRatio.push_back(f.switchBack.back() / f.loadFloor.back());
@@ -357,7 +371,7 @@ int wmain(int argc, wchar_t** argv) {
                     start = Now();
                     const bool saved = conf->SaveCurrentItemText(nullptr);
                     const double elapsed = Now() - start;
-                    openMarks.Collect(start, start + elapsed, "saved");
+                    saveMarks.Collect(start, start + elapsed, "saved");
                     if (!saved)
                         std::printf("save failed\n");
                     Settle();
@@ -387,9 +401,17 @@ int wmain(int argc, wchar_t** argv) {
         g_dbCommon.Close();
         g_dbLocal.Close();
         all.push_back(f);
-        std::printf("steps at %d strings:\n", strings);
-        openMarks.Print("");
-        openMarks.Clear();
+        std::printf("Steps at %d strings (the program's marks, median of the rounds):\n", strings);
+        for (auto [marks, name] : {std::pair{&openMarks, "open"},
+                                   {&backMarks, "view back"},
+                                   {&searchMarks, "search"},
+                                   {&clearMarks, "clear search"},
+                                   {&saveMarks, "save"},
+                                   {&bareOpenMarks, "bare open"},
+                                   {&bareBackMarks, "bare back"}}) {
+            marks->Print(name);
+            marks->Clear();
+        }
     }
     DestroyWindow(bare);
     if (traceHook)

@@ -16,6 +16,6 @@ trap 'wineserver -k 2>/dev/null || true; vb_stop_display' EXIT
 vb_start_display
 bench="$VB_BUILD_ROOT/i686/bench"
 for run in $(seq 1 "$runs"); do
-  echo "== run $run of $runs; $(uptime)"
+  echo "== run $run of $runs on display $DISPLAY; $(uptime)"
   wine "$bench/confwnd_bench.exe" "$@"
 done
