@@ -1,11 +1,20 @@
-// Speed of the configuration window with 1,000, 10,000 and 100,000 strings in folders of 100:
-// opening it, switching the view, a search in its box, moving from one string to the next
-// with the editor showing the text, and saving an edited text. Each figure stands beside a
-// floor measured in the same run on the same database: the tree-load floor (a plain scan of
-// the names and inserting as many items into a bare tree view), the filtered-load floor (the
-// scan with the texts and the same insert), and, for the save, the bare UPDATE of the row on
-// the window's own connection. The window runs in this process over a String Selection dialog
-// box started against a folder of its own. Prints the figures and ratios; it judges nothing.
+// Speed of the configuration window with 1,000, 10,000 and 100,000 strings in folders of 100
+// (or the sizes given as arguments): opening it, switching the view, a search in its box and
+// clearing it, moving from one string to the next with the editor showing the text, and saving
+// an edited text. Each figure stands beside floors measured in the same run on the same
+// database. The summary at the end gives each figure against its bare floor (bare_confwnd.h):
+// a bare window of the same template, controls, menus, toolbar and image lists made by plain
+// Win32 calls, opened with its tree filled by a plain scan and plain inserts; its tree emptied
+// and filled again for the view switch, the search and the clear; the tree view's own moves
+// plus a bare edit control for the next item; a text typed into a bare edit control and the
+// bare UPDATE of its row for the save. The tables before it also give the older floors: the
+// tree load (a plain scan of the names and as many items into a hidden bare tree view), the
+// filtered load (the scan with the texts and the same insert) and the emptying of that tree.
+// The program's step marks (framework/step_marks.h) show where each figure's time goes.
+// VB_BENCH_TRACE set in the environment prints the paint messages of each figure and their
+// times, by window class (the hooks slow every message, so the figures then do not count).
+// The window runs in this process over a String Selection dialog box started against a folder
+// of its own. Prints the figures and ratios; it judges nothing.
 #include "bench/bare_confwnd.h"
 #include "bench/bench_tree.h"
 #include "bench/step_mark_reader.h"
@@ -420,17 +429,17 @@ int wmain(int argc, wchar_t** argv) {
         UnhookWindowsHookEx(traceRetHook);
 
     std::printf(
-        "Configuration window, times in ms: the best of %d rounds; ratio: the median of the "
-        "rounds' time / floor of the same round.\n"
-        "load floor: plain scan of the names + as many items into a bare tree view; filter "
-        "floor: the scan with the texts + the same insert.\n"
+        "Configuration window, times in ms: the best of %d rounds; /load, /filter, +e: the "
+        "median of the rounds' time / the older floor of the same round.\n"
+        "load floor: plain scan of the names + as many items into a hidden bare tree view; "
+        "filter floor: the scan with the texts + the same insert.\n"
         "open: the window opened and drawn; view: to the dictionary and back to the strings; "
         "search: \"%ls\" typed into the search box (1%% of the strings match), clear: back; "
         "empty: emptying a bare tree view of the whole tree, which a search must do first; "
-        "ratio+e: search / (filter floor + empty).\n\n",
+        "+e: search / (filter floor + empty).\n\n",
         kRounds, kSearch);
-    std::printf("strings   items | load floor   open ratio | view away  back ratio | "
-                "filter floor  empty search ratio ratio+e matches  clear\n");
+    std::printf("strings   items | load floor   open /load | view away  back /load | "
+                "filter floor  empty search /filter    +e matches  clear\n");
     for (const Figures& f : all) {
         std::printf("%7d %7u | %10.1f %6.1f %5.2f | %9.1f %5.1f %5.2f | %12.1f %6.1f %6.1f "
                     "%5.2f %7.2f %7u %6.1f\n",
@@ -462,9 +471,12 @@ int wmain(int argc, wchar_t** argv) {
             r.push_back(floors[i] > 0 ? times[i] / floors[i] : 0);
         return r.empty() ? 0.0 : Median(r);
     };
-    std::printf("\nbare floors, ms (best): open | view back | search | clear search\n");
+    std::printf("\nBare floors, ms (best of the rounds): the bare window opened; its tree "
+                "emptied and filled again with every string (view back, from an empty tree; "
+                "clear, from the matches) and with the matches (search).\n");
+    std::printf("strings |    open | view back |  search |   clear\n");
     for (const Figures& f : all)
-        std::printf("%7d | %7.1f | %7.1f | %7.1f | %7.1f\n", f.strings, Best(f.bareOpen),
+        std::printf("%7d | %7.1f | %9.1f | %7.1f | %7.1f\n", f.strings, Best(f.bareOpen),
                     Best(f.bareBack), Best(f.bareSearch), Best(f.bareClear));
     std::printf("\n");
     for (const Figures& f : all) {
