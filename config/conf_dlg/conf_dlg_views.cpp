@@ -6,6 +6,7 @@
 #include "res/config_window_ids.h"
 #include "settings/globals.h"
 #include "settings/lang_text.h"
+#include "shell/quiet_child_hide.h"
 #include "shell/seldlg.h"
 #include "store/working_copies.h"
 
@@ -21,6 +22,32 @@ CString WithoutCancelLine(const CString& prompt) {
     return CString(text.substr(0, lastBreak).c_str());
 }
 
+// Which scroll bars a window shows and where they stand: what its frame draws.
+struct ScrollBarsState {
+    DWORD styles = 0;
+    SCROLLINFO vertical = {};
+    SCROLLINFO horizontal = {};
+    bool operator==(const ScrollBarsState& other) const {
+        const auto same = [](const SCROLLINFO& a, const SCROLLINFO& b) {
+            return a.nMin == b.nMin && a.nMax == b.nMax && a.nPage == b.nPage && a.nPos == b.nPos;
+        };
+        return styles == other.styles && same(vertical, other.vertical) &&
+               same(horizontal, other.horizontal);
+    }
+};
+
+ScrollBarsState ScrollBarsOf(const CWnd& window) {
+    ScrollBarsState state;
+    state.styles = window.GetStyle() & (WS_HSCROLL | WS_VSCROLL);
+    for (auto [bar, info] : {std::pair{SB_VERT, &state.vertical}, {SB_HORZ, &state.horizontal}}) {
+        info->cbSize = sizeof(SCROLLINFO);
+        info->fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        if (!::GetScrollInfo(window.m_hWnd, bar, info))
+            *info = {};
+    }
+    return state;
+}
+
 } // namespace
 
 bool CVerbantineDlg::IsReadOnlyView() const {
@@ -32,10 +59,20 @@ void CVerbantineDlg::OpenView(bool keepWorkingCopy) {
     m_bModified = m_bTextChanged = false;
     m_richEdit.SetModifiedFlag(false);
 
-    // Drawing stays off from before the emptying to the end of the load: an emptied tree
-    // would drop its scroll bar and the loaded one take it again, each a frame change that
-    // costs a visible tree view more than its load.
+    // From before the emptying to the end of the load the tree neither draws nor counts as
+    // visible: an emptied tree would drop its scroll bar and the loaded one take it again, and
+    // the frame changes of a visible tree view cost Wine more than the load. It draws once
+    // when it is back.
+    const ScrollBarsState barsBefore = ScrollBarsOf(m_tree);
+    QuietChildHide outOfSight(m_tree);
     m_tree.SendMessage(WM_SETREDRAW, FALSE);
+    const auto backInSight = [&] {
+        m_tree.SendMessage(WM_SETREDRAW, TRUE);
+        outOfSight.End();
+        const bool barsChanged = !(ScrollBarsOf(m_tree) == barsBefore);
+        m_tree.RedrawWindow(nullptr, nullptr,
+                            RDW_INVALIDATE | RDW_ERASE | (barsChanged ? RDW_FRAME : 0));
+    };
     m_bSelChangeEnabled = false;
     m_tree.DeleteAllItems();
     m_bSelChangeEnabled = true;
@@ -68,9 +105,9 @@ void CVerbantineDlg::OpenView(bool keepWorkingCopy) {
                 m_tree.LoadDictionary(m_db, local);
         }
         MarkStep("view loaded");
-        m_tree.SendMessage(WM_SETREDRAW, TRUE);
+        backInSight();
     } catch (const CppSQLite3Exception& e) {
-        m_tree.SendMessage(WM_SETREDRAW, TRUE);
+        backInSight();
         CString text = L"Verbantine: Can't open:" + workPath +
                        (local ? L".\n Error #1  - " : L".\n Error #1L  - ") + e.GetErrorMessage();
         MessageBox(text, nullptr, MB_ICONERROR);
