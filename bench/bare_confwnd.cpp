@@ -323,8 +323,9 @@ void BareConfWindow::Fill(const CString& path, int count, const wchar_t* search)
         ::SendMessageW(m_tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(first));
 }
 
-double BareConfWindow::Empty(void (*settle)()) {
+double BareConfWindow::Empty(void (*settle)(), const wchar_t* title) {
     const double start = Now();
+    ::SetWindowTextW(m_window, title);
     ::SendMessageW(m_tree, WM_SETREDRAW, FALSE, 0);
     ::SendMessageW(m_tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
     ::SendMessageW(m_tree, WM_SETREDRAW, TRUE, 0);
@@ -334,8 +335,12 @@ double BareConfWindow::Empty(void (*settle)()) {
 }
 
 double BareConfWindow::Reload(const CString& path, int count, const wchar_t* search,
-                              void (*settle)()) {
+                              void (*settle)(), const wchar_t* boxText, const wchar_t* title) {
     const double start = Now();
+    if (boxText)
+        ::SetDlgItemTextW(m_window, IDC_CONF_EDIT_SEARCH, boxText);
+    if (title)
+        ::SetWindowTextW(m_window, title);
     ::SendMessageW(m_tree, WM_SETREDRAW, FALSE, 0);
     ::SendMessageW(m_tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
     Fill(path, count, search);

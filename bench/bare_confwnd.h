@@ -22,11 +22,14 @@ public:
     // it; the time it took. settle runs what the window posted to itself. Every fill reads
     // through a connection opened for it, as the window's views do.
     double Open(const CString& path, int count, void (*settle)());
-    // Empties the tree (the view switched to an empty dictionary); the time.
-    double Empty(void (*settle)());
+    // Empties the tree (the view switched to an empty dictionary) and shows title; the time.
+    double Empty(void (*settle)(), const wchar_t* title);
     // Empties the tree and fills it again: every string, or (search not empty) the strings whose
-    // text contains search, with their folders; the time.
-    double Reload(const CString& path, int count, const wchar_t* search, void (*settle)());
+    // text contains search, with their folders; the time. With boxText, the search box first
+    // shows that text (typed or emptied), as the search and its clearing change it; with title,
+    // the window shows that title, as a view switch changes it.
+    double Reload(const CString& path, int count, const wchar_t* search, void (*settle)(),
+                  const wchar_t* boxText = nullptr, const wchar_t* title = nullptr);
     void Close();
 
     HWND Window() const { return m_window; }

@@ -42,7 +42,8 @@
 
 namespace {
 
-constexpr int kRounds = 3;         // rounds of the window-wide figures
+constexpr int kRounds = 5;         // rounds of the window-wide figures
+constexpr int kLargeRounds = 3;    // the same from 100,000 strings on
 constexpr int kMoves = 40;         // moves from one string to the next, per size
 constexpr int kSaves = 20;         // edited texts saved, per size
 const wchar_t kSearch[] = L"-42:"; // in the text of one string per folder
@@ -237,21 +238,23 @@ int wmain(int argc, wchar_t** argv) {
             double bareStart = Now();
             f.bareOpen.push_back(window.Open(commonDb, strings, Settle));
             bareOpenMarks.Collect(bareStart, bareStart + f.bareOpen.back(), "drawn");
-            window.Empty(Settle);
+            window.Empty(Settle, L"Verbantine - Common Dictionary");
             TraceStart();
             openMarks.Reset();
             bareStart = Now();
-            f.bareBack.push_back(window.Reload(commonDb, strings, nullptr, Settle));
+            f.bareBack.push_back(window.Reload(commonDb, strings, nullptr, Settle, nullptr,
+                                               L"Verbantine - Common database"));
             bareBackMarks.Collect(bareStart, bareStart + f.bareBack.back(), "drawn");
             TraceEnd("bare back");
-            f.bareSearch.push_back(window.Reload(commonDb, strings, kSearch, Settle));
+            f.bareSearch.push_back(window.Reload(commonDb, strings, kSearch, Settle, kSearch));
             TraceStart();
-            f.bareClear.push_back(window.Reload(commonDb, strings, nullptr, Settle));
+            f.bareClear.push_back(window.Reload(commonDb, strings, nullptr, Settle, L""));
             TraceEnd("bare clear");
             window.Close();
             Settle();
         };
-        for (int round = 0; round < kRounds; ++round) {
+        const int rounds = strings >= 100000 ? kLargeRounds : kRounds;
+        for (int round = 0; round < rounds; ++round) {
             floors();
             openMarks.Reset();
             double start = Now();
@@ -314,7 +317,7 @@ int wmain(int argc, wchar_t** argv) {
             f.searchEmptyRatio.push_back(f.search.back() /
                                          (f.filterFloor.back() + f.emptyFloor.back()));
 
-            if (round == kRounds - 1) {
+            if (round == rounds - 1) {
                 // From one string to the next, down the last folder, as the Down key does.
                 MyCTreeCtr& tree = conf->m_tree;
                 HTREEITEM folder = tree.GetRootItem();
@@ -429,7 +432,8 @@ int wmain(int argc, wchar_t** argv) {
         UnhookWindowsHookEx(traceRetHook);
 
     std::printf(
-        "Configuration window, times in ms: the best of %d rounds; /load, /filter, +e: the "
+        "Configuration window, times in ms: the best of %d rounds (%d from 100,000 strings on); "
+        "/load, /filter, +e: the "
         "median of the rounds' time / the older floor of the same round.\n"
         "load floor: plain scan of the names + as many items into a hidden bare tree view; "
         "filter floor: the scan with the texts + the same insert.\n"
@@ -437,7 +441,7 @@ int wmain(int argc, wchar_t** argv) {
         "search: \"%ls\" typed into the search box (1%% of the strings match), clear: back; "
         "empty: emptying a bare tree view of the whole tree, which a search must do first; "
         "+e: search / (filter floor + empty).\n\n",
-        kRounds, kSearch);
+        kRounds, kLargeRounds, kSearch);
     std::printf("strings   items | load floor   open /load | view away  back /load | "
                 "filter floor  empty search /filter    +e matches  clear\n");
     for (const Figures& f : all) {
@@ -471,9 +475,12 @@ int wmain(int argc, wchar_t** argv) {
             r.push_back(floors[i] > 0 ? times[i] / floors[i] : 0);
         return r.empty() ? 0.0 : Median(r);
     };
-    std::printf("\nBare floors, ms (best of the rounds): the bare window opened; its tree "
-                "emptied and filled again with every string (view back, from an empty tree; "
-                "clear, from the matches) and with the matches (search).\n");
+    std::printf(
+        "\nBare floors, ms (best of the rounds): the bare window opened; its tree "
+        "emptied and filled again with every string (view back, from an empty tree, its "
+        "title changed back; "
+        "clear, from the matches, its search box emptied) and with the matches (search, the "
+        "search text typed into its search box).\n");
     std::printf("strings |    open | view back |  search |   clear\n");
     for (const Figures& f : all)
         std::printf("%7d | %7.1f | %9.1f | %7.1f | %7.1f\n", f.strings, Best(f.bareOpen),
