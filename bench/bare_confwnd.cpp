@@ -126,7 +126,7 @@ BareConfWindow::~BareConfWindow() {
 void BareConfWindow::Close() {
     if (m_window)
         ::DestroyWindow(m_window);
-    m_window = m_tree = nullptr;
+    m_window = m_tree = m_toolbar = nullptr;
     for (HIMAGELIST* list : {&m_treeImages, &m_toolbarImages, &m_stripImages}) {
         if (*list)
             ImageList_Destroy(*list);
@@ -181,6 +181,7 @@ void BareConfWindow::Init(HWND window) {
     ::DeleteObject(strip);
     HWND toolbar =
         MakeToolbar(m_window, TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_TOP, m_toolbarImages, 6, 24);
+    m_toolbar = toolbar;
     MarkStep("b toolbar");
     for (HMENU& menu : m_macroMenus)
         menu = ::CreatePopupMenu();
@@ -323,9 +324,16 @@ void BareConfWindow::Fill(const CString& path, int count, const wchar_t* search)
         ::SendMessageW(m_tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(first));
 }
 
-double BareConfWindow::Empty(void (*settle)(), const wchar_t* title) {
+void BareConfWindow::SetButtons(Buttons buttons) {
+    for (const auto& [position, enabled] : buttons)
+        ::SendMessageW(m_toolbar, TB_ENABLEBUTTON, static_cast<WPARAM>(100 + position),
+                       MAKELPARAM(enabled ? TRUE : FALSE, 0));
+}
+
+double BareConfWindow::Empty(void (*settle)(), const wchar_t* title, Buttons buttons) {
     const double start = Now();
     ::SetWindowTextW(m_window, title);
+    SetButtons(buttons);
     ::SendMessageW(m_tree, WM_SETREDRAW, FALSE, 0);
     ::SendMessageW(m_tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
     ::SendMessageW(m_tree, WM_SETREDRAW, TRUE, 0);
@@ -335,8 +343,10 @@ double BareConfWindow::Empty(void (*settle)(), const wchar_t* title) {
 }
 
 double BareConfWindow::Reload(const CString& path, int count, const wchar_t* search,
-                              void (*settle)(), const wchar_t* boxText, const wchar_t* title) {
+                              void (*settle)(), const wchar_t* boxText, const wchar_t* title,
+                              Buttons buttons) {
     const double start = Now();
+    SetButtons(buttons);
     if (boxText)
         ::SetDlgItemTextW(m_window, IDC_CONF_EDIT_SEARCH, boxText);
     if (title)

@@ -238,17 +238,22 @@ int wmain(int argc, wchar_t** argv) {
             double bareStart = Now();
             f.bareOpen.push_back(window.Open(commonDb, strings, Settle));
             bareOpenMarks.Collect(bareStart, bareStart + f.bareOpen.back(), "drawn");
-            window.Empty(Settle, L"Verbantine - Common Dictionary");
+            // The buttons as the window sets them: add, down, up, delete (the first folder is
+            // selected, except in the empty dictionary; a filter turns add and the moves off).
+            window.Empty(Settle, L"Verbantine - Common Dictionary", {{1, false}, {3, false}});
             TraceStart();
             openMarks.Reset();
             bareStart = Now();
             f.bareBack.push_back(window.Reload(commonDb, strings, nullptr, Settle, nullptr,
-                                               L"Verbantine - Common database"));
+                                               L"Verbantine - Common database",
+                                               {{1, true}, {3, true}}));
             bareBackMarks.Collect(bareStart, bareStart + f.bareBack.back(), "drawn");
             TraceEnd("bare back");
-            f.bareSearch.push_back(window.Reload(commonDb, strings, kSearch, Settle, kSearch));
+            f.bareSearch.push_back(window.Reload(commonDb, strings, kSearch, Settle, kSearch,
+                                                 nullptr, {{0, false}, {1, false}}));
             TraceStart();
-            f.bareClear.push_back(window.Reload(commonDb, strings, nullptr, Settle, L""));
+            f.bareClear.push_back(window.Reload(commonDb, strings, nullptr, Settle, L"", nullptr,
+                                                {{0, true}, {1, true}}));
             TraceEnd("bare clear");
             window.Close();
             Settle();
