@@ -19,3 +19,8 @@ double Median(std::vector<double> samples) {
     std::sort(samples.begin(), samples.end());
     return samples[samples.size() / 2];
 }
+
+double Percentile(std::vector<double> samples, int percent) {
+    std::sort(samples.begin(), samples.end());
+    return samples[(samples.size() - 1) * static_cast<size_t>(percent) / 100];
+}

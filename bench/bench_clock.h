@@ -10,6 +10,8 @@
 double Now();
 double Best(const std::vector<double>& samples);
 double Median(std::vector<double> samples);
+// The sample below which percent of the samples lie.
+double Percentile(std::vector<double> samples, int percent);
 // The best of rounds runs of body, which returns its time.
 template <typename Body> double BestOf(int rounds, Body body) {
     double best = 1e300;

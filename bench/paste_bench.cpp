@@ -12,8 +12,8 @@
 //
 // Usage: paste_bench.exe <verbantine.exe> <work folder>
 #include "bench/bench_tree.h"
+#include "bench/step_mark_reader.h"
 #include "engine/clipboard.h"
-#include "framework/step_marks.h"
 #include "res/resource.h"
 #include "shell/seldlg_ids.h"
 #include "store/cppsqlite3.h"
@@ -175,11 +175,6 @@ std::vector<double> NotepadPasteTimes(HWND notepad, HWND edit) {
     return samples;
 }
 
-double Percentile(std::vector<double> samples, int percent) {
-    std::sort(samples.begin(), samples.end());
-    return samples[(samples.size() - 1) * static_cast<size_t>(percent) / 100];
-}
-
 void Report(const char* what, const std::vector<double>& values) {
     if (values.empty()) {
         printf("%-46s no samples\n", what);
@@ -199,84 +194,6 @@ void ReportRatio(const char* what, const std::vector<double>& values,
     printf("%-46s ratio %5.2f   (median %.1f ms / floor %.1f ms)\n", what,
            Median(values) / Median(floor), Median(values), Median(floor));
 }
-
-// The program's step marks, in a block of shared memory whose name it finds in its
-// environment.
-class StepMarks {
-public:
-    StepMarks() {
-        m_name.Format(L"Local\\paste_bench_marks_%lu", GetCurrentProcessId());
-        m_mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                       sizeof(StepMarkBlock), m_name);
-        if (m_mapping)
-            m_block = static_cast<StepMarkBlock*>(
-                MapViewOfFile(m_mapping, FILE_MAP_WRITE, 0, 0, sizeof(StepMarkBlock)));
-        if (m_block)
-            SetEnvironmentVariableW(kStepMarksVariable, m_name);
-        LARGE_INTEGER frequency;
-        QueryPerformanceFrequency(&frequency);
-        m_msPerCount = 1000.0 / static_cast<double>(frequency.QuadPart);
-    }
-    ~StepMarks() {
-        SetEnvironmentVariableW(kStepMarksVariable, nullptr);
-        if (m_block)
-            UnmapViewOfFile(m_block);
-        if (m_mapping)
-            CloseHandle(m_mapping);
-    }
-    StepMarks(const StepMarks&) = delete;
-    StepMarks& operator=(const StepMarks&) = delete;
-
-    void Reset() {
-        if (m_block)
-            InterlockedExchange(&m_block->next, 0);
-    }
-    // The marks since Reset, each as the time since start (a Now() value) and the cost since
-    // the mark before; end, a time the benchmark saw, closes the round.
-    void Collect(double start, double end, const char* endName) {
-        if (!m_block)
-            return;
-        const LONG count = std::min<LONG>(static_cast<LONG>(m_block->next), kStepMarkSlots);
-        double previous = start;
-        for (LONG i = 0; i < count; ++i) {
-            const double at = static_cast<double>(m_block->marks[i].counter) * m_msPerCount;
-            Add(m_block->marks[i].name, at - start, at - previous);
-            previous = at;
-        }
-        Add(endName, end - start, end - previous);
-    }
-    void Print(const char* heading) const {
-        printf("%s\n", heading);
-        for (const std::string& name : m_order) {
-            const Step& step = m_steps.at(name);
-            printf("  %-22s at %6.1f ms   step %6.1f ms  (median; quartiles %.1f-%.1f, %zu)\n",
-                   name.c_str(), Median(step.at), Median(step.cost), Percentile(step.cost, 25),
-                   Percentile(step.cost, 75), step.cost.size());
-        }
-    }
-    void Clear() {
-        m_steps.clear();
-        m_order.clear();
-    }
-
-private:
-    struct Step {
-        std::vector<double> at, cost;
-    };
-    void Add(const std::string& name, double at, double cost) {
-        if (!m_steps.count(name))
-            m_order.push_back(name);
-        m_steps[name].at.push_back(at);
-        m_steps[name].cost.push_back(cost);
-    }
-
-    CString m_name;
-    HANDLE m_mapping = nullptr;
-    StepMarkBlock* m_block = nullptr;
-    double m_msPerCount = 0;
-    std::map<std::string, Step> m_steps;
-    std::vector<std::string> m_order;
-};
 
 void WriteSettings(const CString& path) {
     // No backup and no history: what is left is the program's own work and the prescribed waits.
@@ -431,9 +348,9 @@ int wmain(int argc, wchar_t** argv) {
 
     const std::vector<double> notepadTimes = NotepadPasteTimes(notepad, edit);
 
-    StepMarks startMarks;
-    StepMarks showMarks;
-    StepMarks pasteMarks;
+    StepMarks startMarks(L"paste_bench");
+    StepMarks showMarks(L"paste_bench");
+    StepMarks pasteMarks(L"paste_bench");
     // Start-up: until the first hot key, posted as soon as the window exists, shows the dialog;
     // the program is started a few times, ended between them, and the last one is kept.
     CString command;

@@ -19,9 +19,12 @@ public:
     }
     QuietChildHide(const QuietChildHide&) = delete;
     QuietChildHide& operator=(const QuietChildHide&) = delete;
-    ~QuietChildHide() {
+    ~QuietChildHide() { End(); }
+    // Gives the flag back now (once).
+    void End() {
         if (m_child && ::IsWindow(m_child))
             ::DefWindowProcW(m_child, WM_SETREDRAW, TRUE, 0);
+        m_child = nullptr;
     }
 
 private:

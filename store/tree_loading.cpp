@@ -194,6 +194,24 @@ void AddWalk(MyCTreeCtr& tree, const CommonRows& rows, const std::vector<WalkEnt
     }
 }
 
+// Which of the program's two tables the file holds, read in one look at its schema.
+struct Tables {
+    bool common = false;
+    bool dictionary = false;
+};
+
+Tables ExistingTables(CppSQLite3DB& db) {
+    Tables tables;
+    for (CppSQLite3Query q = db.ExecuteQuery(L"SELECT name FROM sqlite_master WHERE type='table' "
+                                             L"AND name IN ('common', 'dictionary')");
+         !q.IsEof(); q.MoveNext()) {
+        const CString name = q.GetText(0);
+        tables.common = tables.common || name == L"common";
+        tables.dictionary = tables.dictionary || name == L"dictionary";
+    }
+    return tables;
+}
+
 // Whether a string's lower-cased name or text contains the search text.
 bool StringMatches(const TreeRow& row, const CString& search) {
     CString name = row.name;
@@ -207,9 +225,10 @@ bool StringMatches(const TreeRow& row, const CString& search) {
 void MyCTreeCtr::LoadCommon(CppSQLite3DB& db, bool isLocal, int pid, HTREEITEM parent) {
     try {
         if (pid == 0) {
-            if (!db.HasTable(L"common"))
-                CreateTables(db);
-            if (!db.HasTable(L"dictionary"))
+            const Tables tables = ExistingTables(db);
+            if (!tables.common)
+                CreateTables(db); // the dictionary table with it
+            else if (!tables.dictionary)
                 CreateDictionaryTable(db);
         }
         const CommonRows rows(db, false);

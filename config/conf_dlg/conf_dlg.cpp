@@ -2,6 +2,7 @@
 #include "config/conf_dlg/conf_dlg.h"
 
 #include "framework/ddx.h"
+#include "framework/step_marks.h"
 #include "res/config_window_ids.h"
 #include "res/resource.h"
 #include "settings/lang_text.h"
@@ -145,6 +146,7 @@ BOOL CVerbantineDlg::OnInitDialog() {
     InstallOptionServices();
 
     BuildMenus();
+    MarkStep("menus built");
 
     if (g_pSelDlg)
         m_tree.SetImageList(g_pSelDlg->m_imageList, TVSIL_NORMAL);
@@ -162,6 +164,9 @@ BOOL CVerbantineDlg::OnInitDialog() {
     m_edit.LimitText(0);
 
     PlaceWindow();
+    // The placement shows the window: it draws nothing until it is filled, and then once.
+    SendMessage(WM_SETREDRAW, FALSE);
+    MarkStep("window placed");
     m_bInitDone = true;
     LayoutControls();
 
@@ -180,6 +185,9 @@ BOOL CVerbantineDlg::OnInitDialog() {
     m_searchStrip.EnableButton(0, FALSE);
     m_searchStrip.SetButtonSize(22, 20);
     m_searchStrip.SetBkColor(::GetSysColor(COLOR_BTNFACE));
+    SendMessage(WM_SETREDRAW, TRUE);
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    MarkStep("window filled");
     return TRUE;
 }
 

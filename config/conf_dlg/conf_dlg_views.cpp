@@ -2,9 +2,11 @@
 #include "config/conf_dlg/conf_dlg.h"
 
 #include "framework/msgbox.h"
+#include "framework/step_marks.h"
 #include "res/config_window_ids.h"
 #include "settings/globals.h"
 #include "settings/lang_text.h"
+#include "shell/quiet_child_hide.h"
 #include "shell/seldlg.h"
 #include "store/unsaved_mark.h"
 #include "store/working_copies.h"
@@ -20,6 +22,36 @@ int ViewFromSetting(int value) {
         return CommonDatabase;
     }
 }
+
+namespace {
+
+// Which scroll bars a window shows and where they stand: what its frame draws.
+struct ScrollBarsState {
+    DWORD styles = 0;
+    SCROLLINFO vertical = {};
+    SCROLLINFO horizontal = {};
+    bool operator==(const ScrollBarsState& other) const {
+        const auto same = [](const SCROLLINFO& a, const SCROLLINFO& b) {
+            return a.nMin == b.nMin && a.nMax == b.nMax && a.nPage == b.nPage && a.nPos == b.nPos;
+        };
+        return styles == other.styles && same(vertical, other.vertical) &&
+               same(horizontal, other.horizontal);
+    }
+};
+
+ScrollBarsState ScrollBarsOf(const CWnd& window) {
+    ScrollBarsState state;
+    state.styles = window.GetStyle() & (WS_HSCROLL | WS_VSCROLL);
+    for (auto [bar, info] : {std::pair{SB_VERT, &state.vertical}, {SB_HORZ, &state.horizontal}}) {
+        info->cbSize = sizeof(SCROLLINFO);
+        info->fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        if (!::GetScrollInfo(window.m_hWnd, bar, info))
+            *info = {};
+    }
+    return state;
+}
+
+} // namespace
 
 bool CVerbantineDlg::IsReadOnlyView() const {
     return IsCommonView() && g_bCommonReadOnly;
@@ -38,9 +70,24 @@ void CVerbantineDlg::OpenView(bool keepWorkingCopy) {
     m_bModified = m_bTextChanged = false;
     m_richEdit.SetModifiedFlag(false);
 
+    // From before the emptying to the end of the load the tree neither draws nor counts as
+    // visible: an emptied tree would drop its scroll bar and the loaded one take it again, and
+    // the frame changes of a visible tree view cost Wine more than the load. It draws once
+    // when it is back.
+    const ScrollBarsState barsBefore = ScrollBarsOf(m_tree);
+    QuietChildHide outOfSight(m_tree);
+    m_tree.SendMessage(WM_SETREDRAW, FALSE);
+    const auto backInSight = [&] {
+        m_tree.SendMessage(WM_SETREDRAW, TRUE);
+        outOfSight.End();
+        const bool barsChanged = !(ScrollBarsOf(m_tree) == barsBefore);
+        m_tree.RedrawWindow(nullptr, nullptr,
+                            RDW_INVALIDATE | RDW_ERASE | (barsChanged ? RDW_FRAME : 0));
+    };
     m_bSelChangeEnabled = false;
     m_tree.DeleteAllItems();
     m_bSelChangeEnabled = true;
+    MarkStep("view emptied");
 
     m_db.Close();
     const CString search = m_editSearch.m_hWnd ? m_editSearch.GetWindowText() : CString();
@@ -57,7 +104,6 @@ void CVerbantineDlg::OpenView(bool keepWorkingCopy) {
                 CacheCommon();
         }
         m_db.Open(workPath);
-        m_tree.SendMessage(WM_SETREDRAW, FALSE);
         if (IsStringsView()) {
             if (m_bFiltered)
                 m_tree.LoadCommonFiltered(m_db, search, local, 0, nullptr);
@@ -69,12 +115,13 @@ void CVerbantineDlg::OpenView(bool keepWorkingCopy) {
             else
                 m_tree.LoadDictionary(m_db, local);
         }
-        m_tree.SendMessage(WM_SETREDRAW, TRUE);
+        MarkStep("view loaded");
+        backInSight();
         // Changes of an earlier run that could not be saved yet: the copy back still owes them.
         if (g_bUseCachingDB && !IsReadOnlyView() && WorkCopyHasUnsavedChanges(local))
             m_bModified = true;
     } catch (const CppSQLite3Exception& e) {
-        m_tree.SendMessage(WM_SETREDRAW, TRUE);
+        backInSight();
         CString text = L"Verbantine: Can't open:" + workPath +
                        (local ? L".\n Error #1  - " : L".\n Error #1L  - ") + e.GetErrorMessage();
         MessageBox(text, nullptr, MB_ICONERROR);
@@ -100,7 +147,8 @@ void CVerbantineDlg::OpenView(bool keepWorkingCopy) {
         if (v.view == m_nView)
             title = *v.title;
     }
-    SetWindowText(title);
+    if (GetWindowText() != title) // a caption set redraws, also to the same text
+        SetWindowText(title);
 
     // The items of a local view are local: only a search in local mode enters their folders.
     HTREEITEM select = keepWorkingCopy ? m_tree.FindItemById(selectedId, local, nullptr) : nullptr;
@@ -108,6 +156,7 @@ void CVerbantineDlg::OpenView(bool keepWorkingCopy) {
         select = m_tree.GetRootItem();
     if (select)
         m_tree.SelectItem(select);
+    MarkStep("view selected");
     if (!m_tree.GetSelectedItem()) {
         UpdateEditState(nullptr);
     }

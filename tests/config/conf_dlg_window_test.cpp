@@ -219,6 +219,58 @@ TEST_F(ConfDlgWindowTest, WindowKeepsItsMinimumSize) {
     EXPECT_EQ(proposed.bottom - proposed.top, 350);
 }
 
+// The window and its tree draw once they are filled, and the tree's scroll bar follows every
+// reload, also one that empties the tree on the way.
+TEST_F(ConfDlgWindowTest, WindowAndTreeDrawAfterOpeningAndEveryReload) {
+    {
+        // Sixty more folders after the standard rows, more than the tree shows.
+        CppSQLite3DB db;
+        db.Open(CommonDb());
+        for (int folder = 1; folder <= 60; ++folder) {
+            CString sql;
+            sql.Format(L"INSERT INTO common (id, pid, pos, type, name, data) "
+                       L"VALUES (%d, 0, %d, 0, 'Folder %d', '');",
+                       100 + folder, 10 + folder, folder);
+            db.ExecuteCommand(sql);
+        }
+        db.ExecuteCommand(L"INSERT INTO common (id, pid, pos, type, name, data) "
+                          L"VALUES (200, 101, 1, 2, 'Wanted', 'needle');");
+    }
+    const auto scrolls = [this] {
+        return (::GetWindowLongW(ctree().m_hWnd, GWL_STYLE) & WS_VSCROLL) != 0;
+    };
+    const auto drawn = [this] {
+        RECT first = {};
+        return ::IsWindowVisible(conf()->m_hWnd) && ::IsWindowVisible(ctree().m_hWnd) &&
+               ctree().IsDrawing() &&
+               TreeView_GetItemRect(ctree().m_hWnd, ctree().GetRootItem(), &first, TRUE);
+    };
+    for (const bool maximized : {false, true}) {
+        SCOPED_TRACE(maximized ? "maximized" : "normal");
+        Open(maximized ? L"ConfDlgMAXIMIZED=1\r\n" : L"");
+        EXPECT_EQ(::IsZoomed(conf()->m_hWnd) != FALSE, maximized);
+        EXPECT_TRUE(drawn());
+        EXPECT_TRUE(scrolls());
+        conf()->SwitchView(CommonDictionary); // empty
+        EXPECT_FALSE(scrolls());
+        EXPECT_TRUE(ctree().IsDrawing());
+        conf()->SwitchView(CommonDatabase);
+        EXPECT_TRUE(drawn());
+        EXPECT_TRUE(scrolls());
+        conf()->m_editSearch.SetWindowText(L"needle");
+        EXPECT_EQ(Level(nullptr), (Names{L"Folder 1"}));
+        EXPECT_TRUE(drawn());
+        EXPECT_FALSE(scrolls());
+        conf()->ClearSearch();
+        EXPECT_EQ(Level(nullptr).size(), 63u);
+        EXPECT_TRUE(drawn());
+        EXPECT_TRUE(scrolls());
+        EXPECT_EQ(conf()->GetWindowText(), L"Verbantine - Common database");
+        CloseWindow();
+        StopDialog();
+    }
+}
+
 TEST(SplitterTest, PositionStaysWithinItsBounds) {
     struct Case {
         int coordinate, min, max, extent, expected;

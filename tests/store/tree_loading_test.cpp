@@ -144,6 +144,39 @@ TEST_F(TreeLoadingTest, NewFileLoadsAsAnEmptyTreeWithBothTables) {
     EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
+TEST_F(TreeLoadingTest, AWholeLoadCreatesWhicheverTableIsMissingAndKeepsTheOther) {
+    struct Case {
+        const char* what;
+        const wchar_t* existing; // the one table the file holds, with one row
+    };
+    const Case cases[] = {
+        {"only common", kCommonTableDefinition},
+        {"only dictionary", kDictionaryTableDefinition},
+    };
+    int file = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CString name;
+        name.Format(L"one_table_%d.db", ++file);
+        auto db = OpenDb(name);
+        db->ExecuteCommand(c.existing);
+        const bool hasCommon = c.existing == kCommonTableDefinition;
+        db->ExecuteCommand(hasCommon ? L"INSERT INTO common (id, pid, pos, type, name, data) "
+                                       L"VALUES (1, 0, 1, 2, 'Kept', 'x');"
+                                     : L"INSERT INTO dictionary (id, pid, pos, type, name, data) "
+                                       L"VALUES (1, 0, 1, 2, 'Kept', 'x');");
+        m_tree.DeleteAllItems();
+        m_tree.LoadCommon(*db, false, 0, nullptr);
+        EXPECT_TRUE(db->HasTable(L"common"));
+        EXPECT_TRUE(db->HasTable(L"dictionary"));
+        EXPECT_EQ(db->ExecuteScalarInt(hasCommon ? L"SELECT count(*) FROM common"
+                                                 : L"SELECT count(*) FROM dictionary"),
+                  1);
+        EXPECT_EQ(DumpTree(m_tree), hasCommon ? CString(L"Kept id=1 type=2 img=4\n") : CString());
+        EXPECT_TRUE(m_boxes.Boxes().empty());
+    }
+}
+
 TEST_F(TreeLoadingTest, FilterKeepsMatchingStringsAndTheFoldersLeadingToThem) {
     struct Case {
         const wchar_t* search;
