@@ -6,14 +6,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 runs="${1:-1}"
 shift || true
-"$root/tools/wine-prefix.sh"
-source "$root/tools/wine-env.sh"
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v ShowSystray /t REG_SZ /d N /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
-wineserver -w
-source "$root/tools/display.sh"
-trap 'wineserver -k 2>/dev/null || true; vb_stop_display' EXIT
-vb_start_display
+source "$root/tools/bench-setup.sh"
+vb_bench_setup
 bench="$VB_BUILD_ROOT/i686/bench"
 for run in $(seq 1 "$runs"); do
   echo "== run $run of $runs on display $DISPLAY; $(uptime)"
