@@ -244,6 +244,11 @@ void COPDatabases::SwitchDatabase(bool local) {
         return;
     // Nothing changes until the chosen file has proved to be a database.
     const CString dbPath = DatabaseOfChoice(path);
+    // Both views on one file would each copy their working copy back over it.
+    if (IsOtherDatabase(dbPath, local)) {
+        ShowOtherDatabase(dbPath, local);
+        return;
+    }
     if (InspectDatabaseFile(dbPath) == DatabaseFileKind::NotDatabase) {
         ShowNotDatabase(dbPath);
         return;

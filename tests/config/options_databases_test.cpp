@@ -195,7 +195,7 @@ TEST_F(OptionsDatabasesTest, CopyIntoAFileWithoutTablesAsksNothing) {
     }
 }
 
-TEST_F(OptionsDatabasesTest, CopyRefusesTheOtherDatabaseAndFilesThatAreNoDatabase) {
+TEST_F(OptionsDatabasesTest, CopyAndSwitchRefuseTheOtherDatabaseAndFilesThatAreNoDatabase) {
     const wchar_t* const kLocalTaken = L"This file is the local database or its working copy:\n";
     const wchar_t* const kCommonTaken = L"This file is the common database or its working copy:\n";
     const wchar_t* const kForCommon = L"\nChoose another file for the common database.";
@@ -224,26 +224,30 @@ TEST_F(OptionsDatabasesTest, CopyRefusesTheOtherDatabaseAndFilesThatAreNoDatabas
          L"This file is not a database:\n", L"\nDatabase is NOT switched."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Open(c.lines);
-        PutCommonRows(c.local ? g_strLocalDbWorkPath : g_strCommonDbWorkPath,
-                      {L"NULL,0,7,2,'Source','Source text'"});
-        const CString target = c.target();
-        ASSERT_FALSE(target.IsEmpty());
-        Choose(target);
-        const State before = Now();
-        {
-            ScriptedBoxes boxes;
-            ClickButton(Databases, c.local ? IDC_DB_COPY_LOCAL : IDC_DB_COPY_COMMON);
-            ASSERT_EQ(1u, boxes.Boxes().size());
-            EXPECT_EQ(c.before + target + c.after, boxes.Boxes()[0].text);
-            EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONERROR), boxes.Boxes()[0].type);
+        for (bool copy : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.name << (copy ? ", copy and switch" : ", switch"));
+            Open(c.lines);
+            PutCommonRows(c.local ? g_strLocalDbWorkPath : g_strCommonDbWorkPath,
+                          {L"NULL,0,7,2,'Source','Source text'"});
+            const CString target = c.target();
+            ASSERT_FALSE(target.IsEmpty());
+            Choose(target);
+            const State before = Now();
+            {
+                ScriptedBoxes boxes;
+                ClickButton(Databases,
+                            copy ? (c.local ? IDC_DB_COPY_LOCAL : IDC_DB_COPY_COMMON)
+                                 : (c.local ? IDC_DB_SWITCH_LOCAL : IDC_DB_SWITCH_COMMON));
+                ASSERT_EQ(1u, boxes.Boxes().size());
+                EXPECT_EQ(c.before + target + c.after, boxes.Boxes()[0].text);
+                EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONERROR), boxes.Boxes()[0].type);
+            }
+            EXPECT_TRUE(before == Now());
+            PressCancel();
+            EXPECT_EQ((SettingsMap{{L"OptionsIndex", L"0"}}), ChangedKeys());
+            StopDialog();
+            DeleteFileW(Roaming(L"Random.db"));
         }
-        EXPECT_TRUE(before == Now());
-        PressCancel();
-        EXPECT_EQ((SettingsMap{{L"OptionsIndex", L"0"}}), ChangedKeys());
-        StopDialog();
-        DeleteFileW(Roaming(L"Random.db"));
     }
 }
 
