@@ -2,9 +2,11 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <limits>
 
 namespace {
 constexpr int kRulerHeight = 18;
@@ -166,14 +168,26 @@ bool CRulerRichEditCtrl::IsReadOnly() const {
     return (m_edit.GetStyle() & ES_READONLY) != 0;
 }
 
+void CRulerRichEditCtrl::MakeRoomFor(size_t length) {
+    const long long needed =
+        std::min<long long>(static_cast<long long>(length), std::numeric_limits<long>::max());
+    if (needed > m_edit.GetLimitText())
+        m_edit.LimitText(static_cast<long>(needed));
+}
+
 void CRulerRichEditCtrl::StreamInText(const CString& rtf, bool selectionOnly) {
     const int selection = selectionOnly ? SFF_SELECTION : 0;
     if (IsRtf(rtf)) {
         const std::string bytes = ToRtfBytes(rtf);
+        // A whole text always goes in whole: every character takes at least one byte of RTF.
+        if (!selectionOnly)
+            MakeRoomFor(bytes.size());
         InBuffer in = {reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), 0};
         EDITSTREAM stream = {reinterpret_cast<DWORD_PTR>(&in), 0, ReadStream};
         m_edit.StreamIn(SF_RTF | selection, stream);
     } else {
+        if (!selectionOnly)
+            MakeRoomFor(static_cast<size_t>(rtf.GetLength()));
         InBuffer in = {reinterpret_cast<const BYTE*>(rtf.GetString()),
                        static_cast<size_t>(rtf.GetLength()) * sizeof(wchar_t), 0};
         EDITSTREAM stream = {reinterpret_cast<DWORD_PTR>(&in), 0, ReadStream};

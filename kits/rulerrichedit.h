@@ -35,8 +35,8 @@ public:
     void SetReadOnly(bool readOnly);
     bool IsReadOnly() const;
 
-    // Replaces the whole content by an RTF text. A text that does not start with "{\rtf" is
-    // taken as plain text.
+    // Replaces the whole content by an RTF text, raising the text limit where the text needs
+    // it. A text that does not start with "{\rtf" is taken as plain text.
     void SetRtfText(const CString& rtf);
     // The whole content as RTF.
     CString GetRtfText() const;
@@ -70,6 +70,9 @@ private:
 
     void LayoutChildren();
     void StreamInText(const CString& rtf, bool selectionOnly);
+    // Raises the text limit, when it is lower, to `length` characters: Windows cuts a
+    // streamed text at the limit.
+    void MakeRoomFor(size_t length);
     std::string StreamOutRtf(bool selectionOnly) const;
     void ToggleSelectionEffect(DWORD mask, DWORD effect);
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -83,6 +84,30 @@ TEST_F(RichEditTest, SetRtfTextReplacesTheWholeContentAndTakesPlainTextAsText) {
 
     m_edit.SetRtfText(L"");
     EXPECT_EQ(m_edit.GetPlainText(), L"");
+}
+
+// Windows cuts a streamed text at the control's limit (Wine does not): a whole text set raises
+// the limit to hold it, and a short one leaves the limit as it was.
+TEST_F(RichEditTest, SetRtfTextRaisesTheLimitToHoldTheWholeText) {
+    CRichEditCtrl& inner = m_edit.GetRichEditCtrl();
+    const std::wstring words(5000, L'w');
+    const struct {
+        CString text;
+        int plainLength;
+    } cases[] = {
+        {CString(kHeader) + words.c_str() + L"}", 5000},
+        {CString(words.c_str()), 5000},
+        {CString(kHeader) + L"short}", 5},
+    };
+    for (const auto& c : cases) {
+        inner.LimitText(100);
+        m_edit.SetRtfText(c.text);
+        EXPECT_EQ(m_edit.GetPlainText().GetLength(), c.plainLength);
+        EXPECT_GE(inner.GetLimitText(), std::max(c.plainLength, 100));
+        if (c.plainLength < 100) {
+            EXPECT_EQ(inner.GetLimitText(), 100);
+        }
+    }
 }
 
 TEST_F(RichEditTest, ReplaceSelectionRtfKeepsTheSurroundingText) {
