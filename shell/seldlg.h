@@ -74,8 +74,8 @@ public:
     void FillTrayIconData(NOTIFYICONDATAW& data);
 
     // Sends the paste keystroke: Shift+Insert when m_bUseShiftInsert is set, else Ctrl+V.
-    // Never while Ctrl, Alt or Shift is held (ModifiersReleasedForPaste); false when nothing
-    // was sent.
+    // Never while another modifier than its own is held (ModifiersReleasedForPaste); false
+    // when nothing was sent.
     bool SendPasteKeys();
     // Waits for Ctrl, Alt and Shift to be released (at most kModifierReleaseLimitMs), all
     // but the paste keystroke's own modifier (Ctrl for Ctrl+V, Shift for Shift+Insert). When

@@ -16,15 +16,6 @@ void ShowDatabaseError(const wchar_t* prefix, const CppSQLite3Exception& e) {
     AfxMessageBox(CString(prefix) + e.GetErrorMessage(), MB_ICONERROR);
 }
 
-// A connection whose open failed keeps SQLite's handle; its error has been shown, so it is
-// closed here and later readers (the dictionary) pass it over without a second message.
-void CloseFailedConnection(CppSQLite3DB& db) {
-    try {
-        db.Close();
-    } catch (const CppSQLite3Exception&) {
-    }
-}
-
 // An item to find again after the rebuild: by its row, or by its place among the parked
 // history entries.
 struct ItemToFind {
@@ -111,7 +102,9 @@ void CSelDlg::BuildTree() {
         }
     } catch (const CppSQLite3Exception& e) {
         ShowDatabaseError(L"Verbantine: Can't open database.\n Error #4 - ", e);
-        CloseFailedConnection(g_dbCommon);
+        // A failed open keeps SQLite's handle: closed, later readers (the dictionary) pass
+        // the connection over without a second message.
+        g_dbCommon.CloseQuietly();
     }
 
     g_nLabelMode = savedLabelMode;
@@ -151,7 +144,7 @@ void CSelDlg::BuildTree() {
             }
         } catch (const CppSQLite3Exception& e) {
             if (!localRoot) // the open itself failed
-                CloseFailedConnection(g_dbLocal);
+                g_dbLocal.CloseQuietly();
             ShowDatabaseError(L"Verbantine: Can't open local database.\n Error #15 - ", e);
             if (localRoot && !m_tree.GetChildItem(localRoot)) {
                 m_tree.DeleteItem(localRoot);

@@ -232,6 +232,13 @@ void CppSQLite3DB::Close() {
     m_db = nullptr;
 }
 
+void CppSQLite3DB::CloseQuietly() noexcept {
+    try {
+        Close();
+    } catch (const CppSQLite3Exception&) {
+    }
+}
+
 void CppSQLite3DB::SetBusyTimeout(int milliseconds) {
     m_busyTimeout = milliseconds;
     if (m_db)

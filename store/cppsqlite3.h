@@ -87,6 +87,9 @@ public:
 
     void Open(const wchar_t* path);
     void Close();
+    // Close on a path that has already failed: a failure of its own is swallowed, and the
+    // destructor releases the connection.
+    void CloseQuietly() noexcept;
     bool IsOpen() const { return m_db != nullptr; }
 
     // For SELECT statements: a query on the first row, or at its end.

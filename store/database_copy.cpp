@@ -3,6 +3,7 @@
 #include "framework/msgbox.h"
 #include "store/cppsqlite3.h"
 #include "store/file_names.h"
+#include "store/path_tests.h"
 #include "store/schema.h"
 
 #include <sqlite3.h>
@@ -57,14 +58,6 @@ CString CopyFailedText(const wchar_t* source, const wchar_t* target, const wchar
     CString text;
     text.Format(L"Verbantine: Can't copy %s to %s\n Error #9 - ", source, target);
     return text + reason;
-}
-
-void CloseQuietly(CppSQLite3DB& db) {
-    try {
-        db.Close();
-    } catch (const CppSQLite3Exception&) {
-        // The destructor releases the connection.
-    }
 }
 
 // The name under which the source is attached to the target's connection.
@@ -155,14 +148,6 @@ void SetAside(CppSQLite3DB& to, const wchar_t* table) {
     to.ExecuteCommand(sql);
 }
 
-// Whether the path names no file; SQLite would create it as a new, empty database.
-bool IsMissingFile(const wchar_t* path) {
-    if (GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES)
-        return false;
-    const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
 } // namespace
 
 bool IsSameFile(const wchar_t* a, const wchar_t* b) {
@@ -188,7 +173,7 @@ bool CopyDatabase(const wchar_t* source, const wchar_t* target, bool quiet) {
             ShowError(CopyFailedText(source, target, L"Source and target are the same file."));
         return false;
     }
-    if (IsMissingFile(source)) {
+    if (IsAbsentFile(source)) {
         if (!quiet)
             ShowError(CopyFailedText(source, target, L"The source file does not exist."));
         return false;
@@ -219,7 +204,7 @@ bool CopyDatabase(const wchar_t* source, const wchar_t* target, bool quiet) {
     try {
         from.Open(source);
         if (!from.HasTable(L"common")) {
-            CloseQuietly(from);
+            from.CloseQuietly();
             if (!quiet)
                 ShowError(CopyFailedText(source, target, L"The source has no table common."));
             return false;
@@ -250,8 +235,8 @@ bool CopyDatabase(const wchar_t* source, const wchar_t* target, bool quiet) {
         detach();
         if (!quiet)
             ShowError(CopyFailedText(source, target, e.GetErrorMessage()));
-        CloseQuietly(to);
-        CloseQuietly(from);
+        to.CloseQuietly();
+        from.CloseQuietly();
         return false;
     }
 
@@ -271,8 +256,8 @@ bool CopyDatabase(const wchar_t* source, const wchar_t* target, bool quiet) {
                       restore.GetErrorMessage());
         }
         detach();
-        CloseQuietly(to);
-        CloseQuietly(from);
+        to.CloseQuietly();
+        from.CloseQuietly();
         return false;
     }
 
@@ -287,7 +272,7 @@ bool CopyDatabase(const wchar_t* source, const wchar_t* target, bool quiet) {
     } catch (const CppSQLite3Exception&) {
         // The copy is committed; the file is only not compacted.
     }
-    CloseQuietly(to);
-    CloseQuietly(from);
+    to.CloseQuietly();
+    from.CloseQuietly();
     return true;
 }

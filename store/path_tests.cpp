@@ -75,6 +75,13 @@ bool IsMissingFile(const wchar_t* path) {
            GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
+bool IsAbsentFile(const wchar_t* path) {
+    if (GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES)
+        return false;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
 bool IsNetworkPath(const wchar_t* path) {
     if (!path || !path[0])
         return false;

@@ -14,6 +14,9 @@ bool CanWriteTo(const wchar_t* path);
 // mount point of a share that is not mounted. A folder that cannot be reached is not "missing"
 // here (opening the file then fails by itself).
 bool IsMissingFile(const wchar_t* path);
+// Whether no file is at the path, its folder there or not: SQLite would create it as a new,
+// empty database where it can.
+bool IsAbsentFile(const wchar_t* path);
 
 // Whether the path lies on the network: a UNC path (second character a backslash) or a path on
 // a remote drive. An empty path is not on the network.

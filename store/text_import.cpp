@@ -36,14 +36,6 @@ void InsertRow(CppSQLite3DB& db, int pid, int pos, int type, const CString& name
     db.ExecuteCommand(sql);
 }
 
-// Closes the connection; an open transaction is discarded.
-void CloseQuietly(CppSQLite3DB& db) {
-    try {
-        db.Close();
-    } catch (const CppSQLite3Exception&) {
-    }
-}
-
 // A copy of an existing file, in the user's temp folder, to put back after a failed import.
 class KeptFile {
 public:
@@ -185,7 +177,7 @@ TxtConversion ConvertTxtForSwitch(const CString& dbPath) {
         if (hasCommon)
             return TxtConversion::Ready;
     } catch (const CppSQLite3Exception&) {
-        CloseQuietly(db);
+        db.CloseQuietly();
         kept.PutBack();
         return TxtConversion::Failed;
     }
@@ -204,7 +196,7 @@ TxtConversion ConvertTxtForSwitch(const CString& dbPath) {
         }
         db.Close();
     } catch (const CppSQLite3Exception&) {
-        CloseQuietly(db);
+        db.CloseQuietly();
         result = TxtConversion::Failed;
     }
     if (result != TxtConversion::Ready)
